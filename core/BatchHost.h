@@ -1,0 +1,18 @@
+#pragma once
+// What the batch engine reads from the window and the one message it shows there.
+// Implemented by the main window and by the tests.
+
+#include <string>
+
+#include "CommandLine.h"
+
+class BatchHost {
+  public:
+    virtual ~BatchHost() = default;
+
+    virtual CommandLine CurrentCommandLine() const = 0;
+    virtual bool ReplaceOriginalChecked() const = 0;
+    virtual int PriorityPosition() const = 0;
+    // Modal: returns when the user has closed the box.
+    virtual void ShowEraseFailure(const std::string& text) = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What the engine needs from whoever starts encoder processes: a launch, whether any started
+// encoder still runs, and how a finished run ended. Process handling is left to implementations.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How the encoder's window is shown; the values are the show states of the priority positions.
+enum class ShowState { Hide = 0, ShowMinimized = 2, ShowNoActivate = 4, Minimize = 6, Restore = 9 };
+
+struct LaunchRequest {
+    std::string program;
+    std::vector<std::string> arguments;
+    int niceness = 0;
+    ShowState showState = ShowState::Restore;
+};
+
+using RunId = std::uint64_t;
+inline constexpr RunId kNoRun = 0;
+
+enum class RunOutcome { Running, Succeeded, Failed };
+
+class EncoderLauncher {
+  public:
+    virtual ~EncoderLauncher() = default;
+
+    // Returns the run's id; a program that cannot be started still gets one, ending as Failed.
+    virtual RunId Launch(const LaunchRequest& request) = 0;
+    // True while any encoder started through this launcher has not ended.
+    virtual bool EncoderRunning() = 0;
+    // Failed for kNoRun and for unknown ids.
+    virtual RunOutcome Outcome(RunId run) = 0;
+};
