@@ -1,0 +1,163 @@
+#include "LfnServices.h"
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <filesystem>
+
+#include "TempDir.h"
+
+namespace {
+
+constexpr unsigned kAllEntries = 0x3F;
+
+std::vector<std::string> AllMatches(LfnServices& services, const std::string& pattern,
+                                    unsigned attributes = kAllEntries) {
+    std::vector<std::string> names;
+    TLfnFindData findData;
+    for (services.LfnFindFirst(pattern, attributes, findData); !services.DosFailed();
+         services.LfnFindNext(findData)) {
+        names.push_back(findData.cFileName);
+    }
+    return names;
+}
+
+class LfnServicesTest : public testing::Test {
+  protected:
+    TempDir dir_;
+    LfnServices services_;
+};
+
+TEST_F(LfnServicesTest, FindMatchesLastComponentCaseInsensitivelyInNameOrder) {
+    for (const char* name : {"b.wav", "A.WAV", "c.Wav", "notes.txt", ".hidden.wav"}) {
+        dir_.Write(name, "x");
+    }
+    std::filesystem::create_directory(dir_.File("folder.wav"));
+    EXPECT_EQ(AllMatches(services_, dir_.File("*.WAV")),
+              (std::vector<std::string>{".hidden.wav", "A.WAV", "b.wav", "c.Wav", "folder.wav"}));
+    EXPECT_EQ(AllMatches(services_, dir_.File("*.WAV"), 0x20),
+              (std::vector<std::string>{".hidden.wav", "A.WAV", "b.wav", "c.Wav"}));
+    EXPECT_EQ(AllMatches(services_, dir_.File("B.WAV")), (std::vector<std::string>{"b.wav"}));
+}
+
+TEST_F(LfnServicesTest, FindNeverReturnsDotEntriesAndFailsWithoutMatch) {
+    EXPECT_EQ(AllMatches(services_, dir_.File("*")), std::vector<std::string>{});
+    TLfnFindData findData;
+    services_.LfnFindFirst(dir_.File("*.wav"), kAllEntries, findData);
+    EXPECT_TRUE(services_.DosFailed());
+    services_.LfnFindFirst(dir_.File("missing/*.wav"), kAllEntries, findData);
+    EXPECT_TRUE(services_.DosFailed());
+}
+
+TEST_F(LfnServicesTest, FindWorksFromSnapshotTakenAtFirstCall) {
+    dir_.Write("1.wav", "x");
+    dir_.Write("3.wav", "x");
+    TLfnFindData findData;
+    services_.LfnFindFirst(dir_.File("*.wav"), kAllEntries, findData);
+    ASSERT_FALSE(services_.DosFailed());
+    EXPECT_EQ(findData.cFileName, "1.wav");
+    dir_.Write("2.wav", "new");
+    dir_.Write("1.wav.mp3", "output");
+    services_.LfnFindNext(findData);
+    ASSERT_FALSE(services_.DosFailed());
+    EXPECT_EQ(findData.cFileName, "3.wav");
+    services_.LfnFindNext(findData);
+    EXPECT_TRUE(services_.DosFailed());
+}
+
+TEST_F(LfnServicesTest, FindTakesFolderLiterally) {
+    std::filesystem::create_directory(dir_.File("[x]*?"));
+    dir_.Write("[x]*?/song.wav", "x");
+    EXPECT_EQ(AllMatches(services_, dir_.File("[x]*?/*.wav")),
+              (std::vector<std::string>{"song.wav"}));
+}
+
+TEST_F(LfnServicesTest, RenameNeverReplacesAnExistingFile) {
+    const std::string from = dir_.Write("a.wav.mp3", "new");
+    const std::string to = dir_.Write("a.mp3", "old");
+    services_.LfnRename(from, to);
+    EXPECT_TRUE(services_.DosFailed());
+    EXPECT_EQ(ReadFile(from), "new");
+    EXPECT_EQ(ReadFile(to), "old");
+
+    std::filesystem::remove(to);
+    services_.LfnRename(from, to);
+    EXPECT_FALSE(services_.DosFailed());
+    EXPECT_FALSE(Exists(from));
+    EXPECT_EQ(ReadFile(to), "new");
+
+    services_.LfnRename(dir_.File("missing"), dir_.File("other"));
+    EXPECT_TRUE(services_.DosFailed());
+}
+
+TEST_F(LfnServicesTest, DeleteRemovesOneFileButNoFolderOrPattern) {
+    const std::string file = dir_.Write("a.wav", "x");
+    dir_.Write("b.wav", "x");
+    std::filesystem::create_directory(dir_.File("folder"));
+
+    services_.LfnDelete(dir_.File("*.wav"));
+    EXPECT_TRUE(services_.DosFailed());
+    services_.LfnDelete(dir_.File("folder"));
+    EXPECT_TRUE(services_.DosFailed());
+    EXPECT_TRUE(Exists(dir_.File("folder")));
+
+    services_.LfnDelete(file);
+    EXPECT_FALSE(services_.DosFailed());
+    EXPECT_FALSE(Exists(file));
+    EXPECT_TRUE(Exists(dir_.File("b.wav")));
+}
+
+// A read-only mount refuses changes even to root, who runs the tests in CI.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
+        std::filesystem::create_directory(path_);
+        mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) {
+            umount(path_.c_str());
+        }
+    }
+    bool Mounted() const { return mounted_; }
+    bool MakeReadOnly() {
+        return mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    }
+
+  private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+TEST_F(LfnServicesTest, DeleteAndRenameFailInReadOnlyFolder) {
+    ReadOnlyFolder folder(dir_.File("ro"));
+    if (!folder.Mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+    const std::string source = dir_.Write("ro/a.wav", "source");
+    const std::string produced = dir_.Write("ro/a.wav.mp3", "output");
+    ASSERT_TRUE(folder.MakeReadOnly());
+
+    services_.LfnRename(produced, dir_.File("ro/a.mp3"));
+    EXPECT_TRUE(services_.DosFailed());
+    services_.LfnDelete(source);
+    EXPECT_TRUE(services_.DosFailed());
+    EXPECT_EQ(ReadFile(source), "source");
+    EXPECT_EQ(ReadFile(produced), "output");
+}
+
+TEST_F(LfnServicesTest, LongNameGivesCanonicalPathOrKeepsBuffer) {
+    std::filesystem::create_directories(dir_.File("long folder/sub"));
+    const std::string file = dir_.Write("long folder/song name.wav", "x");
+    std::filesystem::create_directory_symlink(dir_.File("long folder"), dir_.File("link"));
+    const std::string canonical = std::filesystem::canonical(file).string();
+
+    EXPECT_EQ(services_.LfnLongName(dir_.File("link/sub/../song name.wav")), canonical);
+    EXPECT_FALSE(services_.DosFailed());
+    EXPECT_EQ(services_.LfnLongName(dir_.File("missing.wav")), canonical);
+    EXPECT_TRUE(services_.DosFailed());
+}
+
+}  // namespace
