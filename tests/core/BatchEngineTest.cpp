@@ -1,0 +1,324 @@
+#include "BatchEngine.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "EncoderContract.h"
+#include "TempDir.h"
+
+namespace {
+
+// Stands in for the encoder processes, so that a test decides when an encoder runs and how its
+// run ends. A successful run writes the output file the real encoder would write.
+class FakeLauncher : public EncoderLauncher {
+  public:
+    RunId Launch(const LaunchRequest& request) override {
+        requests.push_back(request);
+        const RunId id = requests.size();
+        outcomes[id] = nextOutcome;
+        if (nextOutcome == RunOutcome::Succeeded) {
+            std::ofstream(request.arguments.back()) << "mp3 of " << request.arguments.end()[-2];
+        }
+        return id;
+    }
+    bool EncoderRunning() override { return running; }
+    RunOutcome Outcome(RunId run) override {
+        return outcomes.contains(run) ? outcomes[run] : RunOutcome::Failed;
+    }
+
+    std::vector<LaunchRequest> requests;
+    std::map<RunId, RunOutcome> outcomes;
+    RunOutcome nextOutcome = RunOutcome::Succeeded;
+    bool running = false;
+};
+
+class FakeHost : public BatchHost {
+  public:
+    CommandLine CurrentCommandLine() const override { return command; }
+    bool ReplaceOriginalChecked() const override { return replaceOriginal; }
+    int PriorityPosition() const override { return priority; }
+    void ShowEraseFailure(const std::string& text) override {
+        eraseFailures.push_back(text);
+        if (whileBoxIsOpen) {
+            whileBoxIsOpen();
+        }
+    }
+
+    CommandLine command = CommandLine::Command("lame", " -m s -h");
+    bool replaceOriginal = false;
+    int priority = 4;
+    std::vector<std::string> eraseFailures;
+    std::function<void()> whileBoxIsOpen;
+};
+
+class BatchEngineTest : public testing::Test {
+  protected:
+    void AddFiles(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            dir_.Write(name, std::string("wav ") + name);
+        }
+    }
+    void Tick(int count) {
+        for (int tick = 0; tick < count; ++tick) {
+            engine_.BatchStep();
+        }
+    }
+    // Ticks until `count` launches have happened or the batch has ended.
+    void TickUntilLaunches(std::size_t count) {
+        for (int tick = 0; tick < 100 && launcher_.requests.size() < count; ++tick) {
+            engine_.BatchStep();
+        }
+    }
+    void TickUntilIdle() {
+        for (int tick = 0; tick < 100 && engine_.State().Converting; ++tick) {
+            engine_.BatchStep();
+        }
+    }
+    std::vector<std::string> LaunchedInputs() const {
+        std::vector<std::string> inputs;
+        for (const LaunchRequest& request : launcher_.requests) {
+            inputs.push_back(request.arguments.end()[-2]);
+        }
+        return inputs;
+    }
+
+    TempDir dir_;
+    LfnServices services_;
+    FakeLauncher launcher_;
+    FakeHost host_;
+    BatchEngine engine_{services_, launcher_, host_};
+};
+
+// One character a tick: '.' no encoder runs, 'r' an encoder runs, 'B' begins a batch over
+// the test folder (no tick). The row lists the ticks (counted from 1) on which a launch happens.
+struct TickCase {
+    const char* label;
+    const char* script;
+    std::vector<int> launchTicks;
+};
+
+class BatchTickTest : public BatchEngineTest, public testing::WithParamInterface<TickCase> {};
+
+TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
+    AddFiles({"1.wav", "2.wav", "3.wav"});
+    std::vector<int> launchTicks;
+    int tick = 0;
+    for (const char* c = GetParam().script; *c != '\0'; ++c) {
+        if (*c == 'B') {
+            engine_.BeginBatch(dir_.File("*.WAV"));
+            continue;
+        }
+        launcher_.running = *c == 'r';
+        const std::size_t before = launcher_.requests.size();
+        engine_.BatchStep();
+        ++tick;
+        if (launcher_.requests.size() > before) {
+            launchTicks.push_back(tick);
+        }
+    }
+    EXPECT_EQ(launchTicks, GetParam().launchTicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
+                         testing::Values(TickCase{"FirstBatchActsOnEighthTick", "B........", {8}},
+                                         TickCase{"NinthIdleTickAfterLaunchActs",
+                                                  "B........"
+                                                  ".........",
+                                                  {8, 17}},
+                                         TickCase{"RunningTicksNeitherCountNorReset",
+                                                  "B........"
+                                                  "...rrrr......",
+                                                  {8, 21}},
+                                         TickCase{"TicksBeforeEncoderAppearsCount",
+                                                  "B........"
+                                                  "..rrr.......",
+                                                  {8, 20}},
+                                         TickCase{"BatchAfterEndedBatchActsOnFirstTick",
+                                                  "B........"
+                                                  "........."
+                                                  "........."
+                                                  "........."
+                                                  "B.",
+                                                  {8, 17, 26, 36}},
+                                         TickCase{"BatchBegunWhileWaitingKeepsItsCount",
+                                                  "B........"
+                                                  "....B.....",
+                                                  {8, 17}},
+                                         TickCase{"NothingHappensWithoutBatch", "..........", {}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
+    AddFiles({"b.WAV", "a.wav", "notes.txt"});
+    engine_.BeginBatch(dir_.File("*.WAV"));
+    TickUntilLaunches(1);
+    EXPECT_FALSE(Exists(dir_.File("a.mp3")));
+    TickUntilLaunches(2);
+    EXPECT_TRUE(Exists(dir_.File("a.mp3")));
+    EXPECT_FALSE(Exists(dir_.File("b.mp3")));
+    TickUntilIdle();
+
+    EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("a.wav"), dir_.File("b.WAV")}));
+    EXPECT_EQ(ReadFile(dir_.File("a.mp3")), "mp3 of " + dir_.File("a.wav"));
+    EXPECT_EQ(ReadFile(dir_.File("b.mp3")), "mp3 of " + dir_.File("b.WAV"));
+    EXPECT_TRUE(Exists(dir_.File("a.wav")));
+    EXPECT_TRUE(Exists(dir_.File("b.WAV")));
+    EXPECT_EQ(engine_.State().LastName, "b.WAV");
+}
+
+TEST_F(BatchEngineTest, LaunchCarriesCommandPriorityAndOutputName) {
+    AddFiles({"-song \"x\".wav"});
+    host_.command = CommandLine::Command("/opt/my lame", " -m j  -V  5");
+    host_.priority = 1;
+    engine_.BeginBatch(dir_.File("-song \"x\".wav"));
+    TickUntilLaunches(1);
+    ASSERT_EQ(launcher_.requests.size(), 1u);
+    const LaunchRequest& request = launcher_.requests[0];
+    EXPECT_EQ(request.program, "/opt/my lame");
+    EXPECT_EQ(request.arguments,
+              (std::vector<std::string>{"-m", "j", "-V", "5", dir_.File("-song \"x\".wav"),
+                                        dir_.File("-song \"x\".wav.mp3")}));
+    EXPECT_EQ(request.niceness, 15);
+    EXPECT_EQ(request.showState, ShowState::Minimize);
+}
+
+TEST_F(BatchEngineTest, ReplaceOriginalDeletesSourcesOnlyAfterGoodRunAndRename) {
+    AddFiles({"good.wav", "failed.wav", "taken.wav"});
+    dir_.Write("taken.mp3", "older mp3");
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilLaunches(1);  // failed.wav comes first in name order
+    launcher_.outcomes[1] = RunOutcome::Failed;
+    dir_.Write("failed.wav.mp3", "half an mp3");
+    TickUntilIdle();
+
+    EXPECT_TRUE(Exists(dir_.File("failed.wav")));
+    EXPECT_EQ(ReadFile(dir_.File("failed.wav.mp3")), "half an mp3");
+    EXPECT_FALSE(Exists(dir_.File("failed.mp3")));
+
+    EXPECT_FALSE(Exists(dir_.File("good.wav")));
+    EXPECT_TRUE(Exists(dir_.File("good.mp3")));
+
+    EXPECT_TRUE(Exists(dir_.File("taken.wav")));
+    EXPECT_EQ(ReadFile(dir_.File("taken.mp3")), "older mp3");
+    EXPECT_TRUE(Exists(dir_.File("taken.wav.mp3")));
+    EXPECT_TRUE(host_.eraseFailures.empty());
+}
+
+TEST_F(BatchEngineTest, NoLaunchForUnknownPriorityOrErrorCommandAndBatchGoesOn) {
+    AddFiles({"1.wav", "2.wav", "3.wav"});
+    engine_.BeginBatch(dir_.File("*.wav"));
+    host_.priority = 5;
+    Tick(8);
+    host_.priority = 4;
+    host_.command =
+        CommandLine::Error("!!! ERROR at bitrate settings: only numeric values are allowed");
+    Tick(9);
+    EXPECT_TRUE(launcher_.requests.empty());
+    host_.command = CommandLine::Command("lame", "");
+    TickUntilIdle();
+    EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("3.wav")}));
+    EXPECT_FALSE(Exists(dir_.File("1.mp3")));
+    EXPECT_TRUE(Exists(dir_.File("3.mp3")));
+}
+
+TEST_F(BatchEngineTest, OtherCallersOfServicesDoNotChangeTheSearch) {
+    AddFiles({"1.wav", "2.wav"});
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilLaunches(1);
+    services_.LfnLongName(dir_.File("missing"));  // a failure between two files
+    ASSERT_TRUE(services_.DosFailed());
+    TickUntilLaunches(2);
+    services_.LfnLongName(dir_.Path());  // a success after the last match
+    ASSERT_FALSE(services_.DosFailed());
+    TickUntilIdle();
+    EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("1.wav"), dir_.File("2.wav")}));
+    EXPECT_TRUE(Exists(dir_.File("2.mp3")));
+}
+
+// Marks a file immutable, which even root cannot delete, and lifts the mark again afterwards.
+class ImmutableFile {
+  public:
+    explicit ImmutableFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY)) {
+        set_ = SetFlag(FS_IMMUTABLE_FL);
+    }
+    ~ImmutableFile() {
+        if (set_) {
+            SetFlag(0);
+        }
+        close(fd_);
+    }
+    bool IsSet() const { return set_; }
+
+  private:
+    bool SetFlag(int flag) {
+        int flags = 0;
+        if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) {
+            return false;
+        }
+        flags = (flags & ~FS_IMMUTABLE_FL) | flag;
+        return ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int fd_;
+    bool set_ = false;
+};
+
+TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
+    AddFiles({"1.wav", "2.wav"});
+    ImmutableFile locked(dir_.File("1.wav"));
+    if (!locked.IsSet()) {
+        GTEST_SKIP() << "the immutable flag needs root on a file system that has it";
+    }
+    host_.replaceOriginal = true;
+    host_.whileBoxIsOpen = [this] {
+        Tick(20);
+        EXPECT_EQ(launcher_.requests.size(), 1u) << "a tick ran inside the open box";
+    };
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilIdle();
+
+    EXPECT_EQ(host_.eraseFailures, std::vector<std::string>{"1.wav can not be erased"});
+    EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("1.wav"), dir_.File("2.wav")}));
+    EXPECT_TRUE(Exists(dir_.File("1.wav")));
+    EXPECT_TRUE(Exists(dir_.File("1.mp3")));
+    EXPECT_FALSE(Exists(dir_.File("2.wav")));
+    EXPECT_TRUE(Exists(dir_.File("2.mp3")));
+}
+
+TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
+    AddFiles({"1.wav", "2.wav"});
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilLaunches(1);
+    engine_.StopBatch();
+    Tick(20);
+    EXPECT_EQ(launcher_.requests.size(), 1u);
+    EXPECT_TRUE(Exists(dir_.File("1.wav")));
+    EXPECT_TRUE(Exists(dir_.File("1.wav.mp3")));
+}
+
+TEST_F(BatchEngineTest, NoMatchEndsSilently) {
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilIdle();
+    EXPECT_FALSE(engine_.State().Converting);
+    EXPECT_TRUE(launcher_.requests.empty());
+}
+
+TEST_F(BatchEngineTest, BareNameIsLookedForInCurrentFolder) {
+    AddFiles({"-x.wav"});
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Path());
+    engine_.BeginBatch("-x.wav");
+    TickUntilLaunches(1);
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(LaunchedInputs(), std::vector<std::string>{"./-x.wav"});
+}
+
+}  // namespace
