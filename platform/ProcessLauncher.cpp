@@ -107,7 +107,9 @@ RunOutcome ProcessLauncher::Outcome(RunId run) {
 void ProcessLauncher::Stop(RunId run) {
     const auto found = runs_.find(run);
     if (found != runs_.end() && found->second.outcome == RunOutcome::Running) {
+        // The process itself as well: just after the launch it may not lead its group yet.
         kill(-found->second.pid, SIGTERM);
+        kill(found->second.pid, SIGTERM);
     }
 }
 

@@ -1,0 +1,153 @@
+#include "ProcessLauncher.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Scripts.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+class ProcessLauncherTest : public testing::Test {
+  protected:
+    LaunchRequest Request(const std::string& program, std::vector<std::string> arguments = {}) {
+        LaunchRequest request;
+        request.program = program;
+        request.arguments = std::move(arguments);
+        return request;
+    }
+    RunOutcome WaitForEnd(RunId run) {
+        const bool ended =
+            QTest::qWaitFor([&] { return launcher_.Outcome(run) != RunOutcome::Running; }, kWaitMs);
+        return ended ? launcher_.Outcome(run) : RunOutcome::Running;
+    }
+
+    TempDir dir_;
+    ProcessLauncher launcher_;
+};
+
+TEST_F(ProcessLauncherTest, ArgumentsReachProgramUnchangedWithoutShell) {
+    // The program's own path has a blank, and no argument may be split or interpreted.
+    const std::string program = WriteScript(
+        dir_.File("my encoder"), "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$OUT\"");
+    const std::vector<std::string> arguments = {"-m",
+                                                "s",
+                                                "a \"quoted\" name",
+                                                "$HOME `id`",
+                                                "line\nbreak",
+                                                "-leading dash",
+                                                "Mötley Crüe.wav",
+                                                "*.wav"};
+    setenv("OUT", dir_.File("args").c_str(), 1);
+    ASSERT_EQ(WaitForEnd(launcher_.Launch(Request(program, arguments))), RunOutcome::Succeeded);
+
+    std::vector<std::string> received;
+    const std::string written = ReadFile(dir_.File("args"));
+    for (std::size_t start = 0, end; (end = written.find('\0', start)) != std::string::npos;
+         start = end + 1) {
+        received.push_back(written.substr(start, end - start));
+    }
+    EXPECT_EQ(received, arguments);
+}
+
+TEST_F(ProcessLauncherTest, OutcomeFollowsExitStatus) {
+    const struct {
+        const char* label;
+        std::string program;
+        RunOutcome outcome;
+    } kCases[] = {
+        {"exit 0", WriteScript(dir_.File("ok"), "exit 0"), RunOutcome::Succeeded},
+        {"exit 1", WriteScript(dir_.File("fails"), "exit 1"), RunOutcome::Failed},
+        {"killed", WriteScript(dir_.File("killed"), "kill -9 $$"), RunOutcome::Failed},
+        {"missing program", dir_.File("missing"), RunOutcome::Failed},
+        {"empty location", "", RunOutcome::Failed},
+        {"not executable", dir_.Write("plain", "data"), RunOutcome::Failed},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(WaitForEnd(launcher_.Launch(Request(c.program))), c.outcome);
+    }
+    EXPECT_EQ(launcher_.Outcome(kNoRun), RunOutcome::Failed);
+    EXPECT_FALSE(launcher_.EncoderRunning());
+}
+
+TEST_F(ProcessLauncherTest, RunsInOwnSessionWithNicenessAndNoInheritedFiles) {
+    const std::string program =
+        WriteScript(dir_.File("probe"),
+                    "ps -o sid= -p $$ > \"$1\"; echo $$ >> \"$1\"; ps -o ni= -p $$ >> \"$1\"; "
+                    "ls /proc/self/fd | tr '\\n' ' ' >> \"$1\"");
+    LaunchRequest request = Request(program, {dir_.File("probe.out")});
+    request.niceness = 15;
+    // A descriptor without close-on-exec, as a library of the front end might leave one.
+    const int inheritable = open("/dev/null", O_RDONLY);
+    const RunId run = launcher_.Launch(request);
+    close(inheritable);
+    ASSERT_EQ(WaitForEnd(run), RunOutcome::Succeeded);
+
+    std::istringstream probe(ReadFile(dir_.File("probe.out")));
+    std::string sessionId, pid, niceness, fds;
+    probe >> sessionId >> pid >> niceness;
+    std::getline(probe >> std::ws, fds);
+    EXPECT_EQ(sessionId, pid);
+    EXPECT_EQ(niceness, "15");
+    EXPECT_EQ(fds, "0 1 2 3 ") << "3 is the folder that ls reads";
+}
+
+TEST_F(ProcessLauncherTest, ReportsStartOutputAndEndAndCountsAsRunningUntilReaped) {
+    const std::string program =
+        WriteScript(dir_.File("talks"), "echo to out; echo to err >&2; read line < \"$1\"");
+    const std::string fifo = dir_.File("gate");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    QSignalSpy started(&launcher_, &ProcessLauncher::RunStarted);
+    QSignalSpy ended(&launcher_, &ProcessLauncher::RunEnded);
+    QByteArray output;
+    QObject::connect(&launcher_, &ProcessLauncher::RunOutput,
+                     [&](RunId, const QByteArray& text) { output += text; });
+
+    LaunchRequest request = Request(program, {fifo});
+    request.showState = ShowState::ShowNoActivate;
+    const RunId run = launcher_.Launch(request);
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_EQ(started[0][1].value<ShowState>(), ShowState::ShowNoActivate);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output.contains("to err"); }, kWaitMs));
+    EXPECT_TRUE(launcher_.EncoderRunning());
+    EXPECT_EQ(launcher_.Outcome(run), RunOutcome::Running);
+
+    std::ofstream(fifo) << "go\n";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, kWaitMs));
+    EXPECT_FALSE(launcher_.EncoderRunning());
+    EXPECT_EQ(ended[0][1].toBool(), true);
+    EXPECT_EQ(output, "to out\nto err\n");
+}
+
+TEST_F(ProcessLauncherTest, StopEndsTheRunAsFailed) {
+    const RunId run = launcher_.Launch(Request(WriteScript(dir_.File("slow"), "sleep 30")));
+    ASSERT_TRUE(launcher_.EncoderRunning());
+    launcher_.Stop(run);
+    EXPECT_EQ(WaitForEnd(run), RunOutcome::Failed);
+}
+
+TEST_F(ProcessLauncherTest, EncoderOutlivesLauncherAndItsClosedOutput) {
+    const std::string done = dir_.File("done");
+    const std::string program = WriteScript(
+        dir_.File("outlives"),
+        "sleep 0.5; i=0; while [ $i -lt 2000 ]; do echo progress line $i; i=$((i+1)); done; "
+        "echo finished > \"$1\"");
+    auto launcher = std::make_unique<ProcessLauncher>();
+    launcher->Launch(Request(program, {done}));
+    launcher.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Exists(done); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(done) == "finished\n"; }, kWaitMs));
+}
+
+}  // namespace
