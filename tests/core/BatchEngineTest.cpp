@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 
 #include "EncoderContract.h"
 #include "TempDir.h"
+#include "TestBatchHost.h"
 
 namespace {
 
@@ -38,25 +38,6 @@ class FakeLauncher : public EncoderLauncher {
     std::map<RunId, RunOutcome> outcomes;
     RunOutcome nextOutcome = RunOutcome::Succeeded;
     bool running = false;
-};
-
-class FakeHost : public BatchHost {
-  public:
-    CommandLine CurrentCommandLine() const override { return command; }
-    bool ReplaceOriginalChecked() const override { return replaceOriginal; }
-    int PriorityPosition() const override { return priority; }
-    void ShowEraseFailure(const std::string& text) override {
-        eraseFailures.push_back(text);
-        if (whileBoxIsOpen) {
-            whileBoxIsOpen();
-        }
-    }
-
-    CommandLine command = CommandLine::Command("lame", " -m s -h");
-    bool replaceOriginal = false;
-    int priority = 4;
-    std::vector<std::string> eraseFailures;
-    std::function<void()> whileBoxIsOpen;
 };
 
 class BatchEngineTest : public testing::Test {
@@ -93,7 +74,7 @@ class BatchEngineTest : public testing::Test {
     TempDir dir_;
     LfnServices services_;
     FakeLauncher launcher_;
-    FakeHost host_;
+    TestBatchHost host_;
     BatchEngine engine_{services_, launcher_, host_};
 };
 

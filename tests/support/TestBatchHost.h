@@ -1,0 +1,28 @@
+#pragma once
+// A window stand-in for engine tests: settings the test sets, and the erase-failure boxes it
+// would have shown, answered at once (after running `whileBoxIsOpen`, if set).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BatchHost.h"
+
+class TestBatchHost : public BatchHost {
+  public:
+    CommandLine CurrentCommandLine() const override { return command; }
+    bool ReplaceOriginalChecked() const override { return replaceOriginal; }
+    int PriorityPosition() const override { return priority; }
+    void ShowEraseFailure(const std::string& text) override {
+        eraseFailures.push_back(text);
+        if (whileBoxIsOpen) {
+            whileBoxIsOpen();
+        }
+    }
+
+    CommandLine command = CommandLine::Command("lame", " -m s -h -v -V 0 -p");
+    bool replaceOriginal = false;
+    int priority = 4;
+    std::vector<std::string> eraseFailures;
+    std::function<void()> whileBoxIsOpen;
+};
