@@ -1,0 +1,52 @@
+#pragma once
+// Turns the encoder's raw console output into the screen a terminal would show and the latest
+// progress it reported. Reading the output and drawing it are left to others.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct EncoderProgress {
+    int frame = 0;
+    std::optional<int> frames;  // unknown while the encoder cannot tell the input's length
+    int percent = 0;
+    std::optional<int> secondsLeft;
+};
+
+class EncoderOutput {
+  public:
+    // Takes the next piece of output; a control sequence or line may be split across pieces.
+    void Feed(std::string_view bytes);
+    // At most `count` lines at the bottom of the screen, trailing blank lines left out.
+    std::vector<std::string> LastLines(std::size_t count) const;
+    const std::optional<EncoderProgress>& Progress() const { return progress_; }
+
+  private:
+    enum class State { Text, Escape, Csi, Osc, OscEscape };
+
+    void TextByte(char byte);
+    void EscapeByte(char byte);
+    void CsiByte(char byte);
+    void OscByte(char byte);
+    void ApplyCsi(char final);
+    void EraseInLine(int mode);
+    void EraseInDisplay(int mode);
+    void Put(char byte);
+    void NewLine();
+    void EndSegment();
+    std::string& Row();
+
+    State state_ = State::Text;
+    std::string csiParameters_;
+    std::vector<std::string> rows_ = {""};
+    std::size_t row_ = 0;
+    std::size_t column_ = 0;
+    // The characters written since the cursor last jumped: one rewrite of one progress line.
+    std::string segment_;
+    std::optional<EncoderProgress> progress_;
+};
+
+// Reads one progress line of the encoder ("  100/767  (13%)| ... |    0:05 "), or nothing.
+std::optional<EncoderProgress> ParseProgressLine(const std::string& line);
