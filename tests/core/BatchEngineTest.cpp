@@ -1,10 +1,5 @@
 #include "BatchEngine.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +8,7 @@
 #include "EncoderContract.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
+#include "TmpfsMount.h"
 
 namespace {
 
@@ -223,33 +219,6 @@ TEST_F(BatchEngineTest, OtherCallersOfServicesDoNotChangeTheSearch) {
     EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("1.wav"), dir_.File("2.wav")}));
     EXPECT_TRUE(Exists(dir_.File("2.mp3")));
 }
-
-// Marks a file immutable, which even root cannot delete, and lifts the mark again afterwards.
-class ImmutableFile {
-  public:
-    explicit ImmutableFile(const std::string& path) : fd_(open(path.c_str(), O_RDONLY)) {
-        set_ = SetFlag(FS_IMMUTABLE_FL);
-    }
-    ~ImmutableFile() {
-        if (set_) {
-            SetFlag(0);
-        }
-        close(fd_);
-    }
-    bool IsSet() const { return set_; }
-
-  private:
-    bool SetFlag(int flag) {
-        int flags = 0;
-        if (ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) {
-            return false;
-        }
-        flags = (flags & ~FS_IMMUTABLE_FL) | flag;
-        return ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    int fd_;
-    bool set_ = false;
-};
 
 TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
     AddFiles({"1.wav", "2.wav"});

@@ -1,6 +1,5 @@
 #include "LfnServices.h"
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <filesystem>
 
 #include "TempDir.h"
+#include "TmpfsMount.h"
 
 namespace {
 
@@ -109,30 +109,8 @@ TEST_F(LfnServicesTest, DeleteRemovesOneFileButNoFolderOrPattern) {
     EXPECT_TRUE(Exists(dir_.File("b.wav")));
 }
 
-// A read-only mount refuses changes even to root, who runs the tests in CI.
-class ReadOnlyFolder {
-  public:
-    explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
-        std::filesystem::create_directory(path_);
-        mounted_ = mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    ~ReadOnlyFolder() {
-        if (mounted_) {
-            umount(path_.c_str());
-        }
-    }
-    bool Mounted() const { return mounted_; }
-    bool MakeReadOnly() {
-        return mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
-    }
-
-  private:
-    std::string path_;
-    bool mounted_ = false;
-};
-
 TEST_F(LfnServicesTest, DeleteAndRenameFailInReadOnlyFolder) {
-    ReadOnlyFolder folder(dir_.File("ro"));
+    TmpfsMount folder(dir_.File("ro"), "64k");
     if (!folder.Mounted()) {
         GTEST_SKIP() << "mounting a tmpfs needs root";
     }
