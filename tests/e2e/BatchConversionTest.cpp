@@ -1,67 +1,12 @@
-// The engine on the real launcher and the real encoder, ticked every 100 ms as in the program.
+// Whole conversions with the real encoder, ticked every 100 ms as in the program.
 #include <gtest/gtest.h>
-#include <QProcess>
-#include <QTest>
-#include <QTimer>
 
-#include "BatchEngine.h"
-#include "ProcessLauncher.h"
+#include "RealBatchTest.h"
 #include "Scripts.h"
-#include "TempDir.h"
-#include "TestBatchHost.h"
-#include "WavWriter.h"
 
 namespace {
 
-constexpr int kBatchTimeoutMs = 60000;
-constexpr int kToneMs = 400;
-constexpr int kSampleRate = 44100;
-constexpr int kMp3FrameSamples = 1152;
-
-// The number of sample frames an MP3 decodes to, through the real decoder.
-long DecodedFrames(const std::string& mp3, const TempDir& scratch) {
-    const std::string decoded = scratch.File("decoded.wav");
-    if (QProcess::execute("mpg123", {"-q", "-w", QString::fromStdString(decoded),
-                                     QString::fromStdString(mp3)}) != 0) {
-        return -1;
-    }
-    const long frames = static_cast<long>(ReadFile(decoded).size() - 44) / 4;
-    std::remove(decoded.c_str());
-    return frames;
-}
-
-class BatchConversionTest : public testing::Test {
-  protected:
-    BatchConversionTest() {
-        QObject::connect(&tick_, &QTimer::timeout, [this] { engine_.BatchStep(); });
-        tick_.start(100);
-    }
-    std::string AddWav(const std::string& name) {
-        const std::string path = dir_.File(name);
-        WriteWav(path, {.sampleRate = kSampleRate, .channels = 2, .milliseconds = kToneMs});
-        return path;
-    }
-    void RunBatch(const std::string& input) {
-        engine_.BeginBatch(input);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] { return !engine_.State().Converting && !launcher_.EncoderRunning(); },
-            kBatchTimeoutMs));
-    }
-    void ExpectValidMp3(const std::string& path) {
-        SCOPED_TRACE(path);
-        ASSERT_TRUE(Exists(path));
-        const long expected = kSampleRate * kToneMs / 1000;
-        EXPECT_NEAR(DecodedFrames(path, scratch_), expected, kMp3FrameSamples);
-    }
-
-    TempDir dir_;
-    TempDir scratch_;
-    LfnServices services_;
-    ProcessLauncher launcher_;
-    TestBatchHost host_;
-    BatchEngine engine_{services_, launcher_, host_};
-    QTimer tick_;
-};
+using BatchConversionTest = RealBatchTest;
 
 TEST_F(BatchConversionTest, OneFileBecomesMp3AndSourceStays) {
     const std::string source = AddWav("SONG.WAV");
