@@ -8,6 +8,8 @@ packages=(
     libgtest-dev
     lame mpg123
     xvfb xauth dbus e2fsprogs
+    librsvg2-bin desktop-file-utils appstream dpkg-dev
+    openbox xdotool
 )
 
 missing=()

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs inside an X session: starts PROGRAM under a window manager, waits for its window, closes
+# it with Alt+F4 and fails unless the program then exits with status 0.
+set -euo pipefail
+program="$1"
+
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true' EXIT
+
+"$program" &
+pid=$!
+window=""
+for _ in $(seq 100); do
+    window="$(xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+if [ -z "$window" ]; then
+    echo "no window titled Ondrix appeared" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+fi
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+wait "$pid"
