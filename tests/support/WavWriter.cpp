@@ -17,8 +17,8 @@ void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
 }  // namespace
 
 void WriteWav(const std::string& path, const WavFormat& format) {
-    const std::uint32_t frames =
-        static_cast<std::uint32_t>(format.sampleRate) * format.milliseconds / 1000;
+    const auto frames = static_cast<std::uint32_t>(static_cast<std::uint64_t>(format.sampleRate) *
+                                                   format.milliseconds / 1000);
     const std::uint32_t blockAlign = 2 * format.channels;
     const std::uint32_t dataBytes = frames * blockAlign;
 
