@@ -48,6 +48,10 @@ struct ScreenCase {
     std::string screen;
 };
 
+void PrintTo(const ScreenCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class EncoderOutputScreen : public testing::TestWithParam<ScreenCase> {};
 
 TEST_P(EncoderOutputScreen, ShowsWhatATerminalWouldShow) {
@@ -80,6 +84,10 @@ struct ProgressCase {
     std::string line;
     std::optional<EncoderProgress> progress;
 };
+
+void PrintTo(const ProgressCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class EncoderProgressLine : public testing::TestWithParam<ProgressCase> {};
 

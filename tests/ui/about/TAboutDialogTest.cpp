@@ -1,0 +1,190 @@
+#include "TAboutDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Stands in for the desktop's mail program.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+  public:
+    QList<QUrl> urls;
+
+  public slots:
+    void Record(const QUrl& url) { urls << url; }
+};
+
+QPushButton* ButtonWithText(QWidget& parent, const QString& text) {
+    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* LabelWithText(QWidget& parent, const QString& text) {
+    for (QLabel* label : parent.findChildren<QLabel*>()) {
+        if (label->text() == text) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// Runs the box modally, doing `action` once it is up; a box left open fails instead of hanging.
+int ExecWith(TAboutDialog& dialog, const std::function<void()>& action) {
+    QTimer::singleShot(0, &dialog, action);
+    QTimer::singleShot(5000, &dialog, [&dialog] { dialog.done(-1); });
+    return dialog.exec();
+}
+
+class AboutDialogTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        mainWindow.resize(400, 300);
+        mainWindow.show();
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mailer, "Record");
+    }
+    void TearDown() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+
+    QWidget mainWindow;
+    UrlRecorder mailer;
+};
+
+struct EndCase {
+    const char* name;
+    std::function<void(TAboutDialog&)> act;
+    int result;
+    bool mails;
+};
+
+void PrintTo(const EndCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class AboutDialogEnd : public AboutDialogTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(AboutDialogEnd, EndsWithItsResult) {
+    TAboutDialog dialog(&mainWindow);
+    EXPECT_EQ(ExecWith(dialog, [&] { GetParam().act(dialog); }), GetParam().result);
+    EXPECT_FALSE(dialog.isVisible());
+    const QList<QUrl> expected = {QUrl(QStringLiteral("mailto:ondrix@example.org"))};
+    EXPECT_EQ(mailer.urls, GetParam().mails ? expected : QList<QUrl>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutDialogEnd,
+    testing::Values(
+        EndCase{"OkButton", [](TAboutDialog& d) { ButtonWithText(d, "OK")->click(); }, 1, false},
+        EndCase{"EnterPressesOk", [](TAboutDialog& d) { QTest::keyClick(&d, Qt::Key_Return); }, 1,
+                false},
+        EndCase{"Escape", [](TAboutDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 2, false},
+        EndCase{"CloseButton", [](TAboutDialog& d) { d.close(); }, 2, false},
+        EndCase{"MailButton",
+                [](TAboutDialog& d) { ButtonWithText(d, "ondrix@example.org")->click(); }, 1,
+                true}),
+    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+TEST_F(AboutDialogTest, MailButtonEndsTheBoxEvenWithoutAMailProgram) {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    TAboutDialog dialog(&mainWindow);
+    EXPECT_EQ(ExecWith(dialog, [&] { ButtonWithText(dialog, "ondrix@example.org")->click(); }), 1);
+}
+
+TEST_F(AboutDialogTest, KeepsTheMainWindowOutAndTimersRunningWhileOpen) {
+    auto* poke = new QPushButton(QStringLiteral("poke"), &mainWindow);
+    poke->show();
+    bool poked = false;
+    QObject::connect(poke, &QPushButton::clicked, [&] { poked = true; });
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    TAboutDialog dialog(&mainWindow);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (++ticks == 1) {
+            // Through the window system, where a modal box blocks its owner's input.
+            QTest::mouseClick(mainWindow.windowHandle(), Qt::LeftButton, {},
+                              poke->geometry().center());
+        } else if (ticks == 5) {
+            ButtonWithText(dialog, "OK")->click();
+        }
+    });
+    tick.start();
+    EXPECT_EQ(dialog.exec(), 1);
+    EXPECT_GE(ticks, 5);
+    EXPECT_FALSE(poked);
+}
+
+TEST_F(AboutDialogTest, LaysOutTheTemplateInDialogUnits) {
+    TAboutDialog dialog(&mainWindow);
+    const QFontMetrics metrics(dialog.font());
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    // Base units are whole pixels: the rounded average letter width and the line height.
+    const double baseX = std::round(metrics.horizontalAdvance(letters) / 52.0);
+    const double baseY = metrics.height();
+    const auto pixels = [&](QRect units) {
+        return QRectF(units.x() * baseX / 4, units.y() * baseY / 8, units.width() * baseX / 4,
+                      units.height() * baseY / 8);
+    };
+    const auto near = [](QRectF expected, QRect actual) {
+        return std::abs(expected.x() - actual.x()) <= 1 &&
+               std::abs(expected.y() - actual.y()) <= 1 &&
+               std::abs(expected.width() - actual.width()) <= 1 &&
+               std::abs(expected.height() - actual.height()) <= 1;
+    };
+    EXPECT_EQ(dialog.windowTitle(), "about this program...");
+    EXPECT_TRUE(near(pixels({0, 0, 142, 90}), dialog.rect()));
+    const struct {
+        QWidget* item;
+        QRect units;
+    } items[] = {
+        {ButtonWithText(dialog, "OK"), {51, 34, 40, 15}},
+        {ButtonWithText(dialog, "ondrix@example.org"), {25, 73, 92, 10}},
+        {LabelWithText(dialog, "any comments or suggestions to"), {15, 63, 112, 8}},
+        {LabelWithText(dialog, "Ondrix\n(c) 2026 the Ondrix developers"), {36, 5, 70, 23}},
+    };
+    for (const auto& [item, units] : items) {
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_TRUE(near(pixels(units), item->geometry()))
+            << item->geometry().x() << "," << item->geometry().y();
+    }
+}
+
+TEST_F(AboutDialogTest, ShowsItsDrawnIconsAtTheSystemIconSize) {
+    TAboutDialog dialog(&mainWindow);
+    for (const char* name : {"icon10003", "icon10004"}) {
+        SCOPED_TRACE(name);
+        const QLabel* label = dialog.findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->pixmap().isNull());
+        EXPECT_EQ(label->pixmap().deviceIndependentSize(), QSizeF(32, 32));
+        EXPECT_EQ(label->size(), QSize(32, 32));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+#include "TAboutDialogTest.moc"

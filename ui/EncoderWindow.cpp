@@ -1,0 +1,82 @@
+#include "EncoderWindow.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "ProcessLauncher.h"
+
+namespace {
+
+// As many lines as the encoder's own status block and the lines around it take.
+constexpr std::size_t kShownLines = 12;
+
+QString TimeLeftText(const std::optional<EncoderProgress>& progress) {
+    if (!progress || !progress->secondsLeft) {
+        return QStringLiteral("time left: unknown");
+    }
+    const int seconds = *progress->secondsLeft;
+    const QString clock =
+        seconds >= 3600
+            ? QStringLiteral("%1:%2:%3")
+                  .arg(seconds / 3600)
+                  .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                  .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+            : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("time left: ") + clock;
+}
+
+}  // namespace
+
+EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
+    : QWidget(nullptr, Qt::Window), launcher_(launcher), run_(run) {
+    setWindowTitle(QStringLiteral("LAME"));
+    // An encoder still running must not keep the program alive once its main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+    widgets_.progress = new QProgressBar(this);
+    widgets_.progress->setRange(0, 100);
+    widgets_.progress->setValue(0);
+    widgets_.timeLeft = new QLabel(TimeLeftText(std::nullopt), this);
+    widgets_.text = new QPlainTextEdit(this);
+    widgets_.text->setReadOnly(true);
+    widgets_.text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    widgets_.text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(widgets_.progress);
+    layout->addWidget(widgets_.timeLeft);
+    layout->addWidget(widgets_.text);
+    resize(640, 320);
+}
+
+void EncoderWindow::AddOutput(const QByteArray& text) {
+    output_.Feed(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    QStringList lines;
+    for (const std::string& line : output_.LastLines(kShownLines)) {
+        lines << QString::fromLocal8Bit(line);
+    }
+    widgets_.text->setPlainText(lines.join(QLatin1Char('\n')));
+    ShowProgress();
+}
+
+void EncoderWindow::Finish() {
+    finished_ = true;
+    close();
+}
+
+void EncoderWindow::closeEvent(QCloseEvent* event) {
+    if (!finished_) {
+        launcher_.Stop(run_);
+    }
+    event->accept();
+}
+
+void EncoderWindow::ShowProgress() {
+    const std::optional<EncoderProgress>& progress = output_.Progress();
+    if (progress) {
+        widgets_.progress->setValue(progress->percent);
+    }
+    widgets_.timeLeft->setText(TimeLeftText(progress));
+}

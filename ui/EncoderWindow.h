@@ -1,0 +1,41 @@
+#pragma once
+// The window titled "LAME" of one encoder run: shows the run's progress and the last lines of
+// its console text. Closing it by hand asks the launcher to stop the run; when and whether the
+// window is shown is left to EncoderWindows.
+
+#include <QWidget>
+
+#include "EncoderLauncher.h"
+#include "EncoderOutput.h"
+
+class ProcessLauncher;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+
+class EncoderWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    EncoderWindow(ProcessLauncher& launcher, RunId run);
+
+    void AddOutput(const QByteArray& text);
+    // Closes the window for a run that has ended, without stopping anything.
+    void Finish();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void ShowProgress();
+
+    ProcessLauncher& launcher_;
+    const RunId run_;
+    bool finished_ = false;
+    EncoderOutput output_;
+    struct {
+        QProgressBar* progress = nullptr;
+        QLabel* timeLeft = nullptr;
+        QPlainTextEdit* text = nullptr;
+    } widgets_;
+};
