@@ -7,6 +7,8 @@ namespace {
 
 // Enough for the last lines any window shows; older lines scroll away as on a terminal.
 constexpr std::size_t kMaxRows = 200;
+// Output that never ends a line must not grow without bound; the rest of such a line is dropped.
+constexpr std::size_t kMaxColumns = 1000;
 constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
 
@@ -205,6 +207,9 @@ void EncoderOutput::EraseInDisplay(int mode) {
 }
 
 void EncoderOutput::Put(char byte) {
+    if (column_ >= kMaxColumns) {
+        return;
+    }
     std::string& row = Row();
     if (column_ >= row.size()) {
         row.resize(column_, ' ');

@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "a\x1b]2;more\x1b\\b\n",
                                "ab\n"},
                     ScreenCase{"BackspaceAndTab", "ab\bc\td\n", "ac      d\n"},
+                    ScreenCase{"EndlessLinesAreCut", std::string(5000, 'x') + "\n",
+                               std::string(1000, 'x') + "\n"},
+                    ScreenCase{"FarCursorMovesAreCut", "\x1b[99999Cx\nend\n", "\nend\n"},
                     ScreenCase{"ClearScreenKeepsTheCursorRow", "old\nlines\n\x1b[2Jnew\n",
                                "\n\nnew\n"}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
