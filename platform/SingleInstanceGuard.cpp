@@ -1,0 +1,186 @@
+#include "SingleInstanceGuard.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+
+namespace {
+
+constexpr int kMaxAttempts = 20;
+constexpr int kRetryMs = 100;
+constexpr int kAnswerMs = 5000;
+constexpr qint64 kMaxLine = 64;
+constexpr char kShowRequest[] = "show\n";
+constexpr char kShownAnswer[] = "shown\n";
+
+// Opened without following links and checked on the open folder itself, so a link or a folder
+// that someone else planted under the expected name is never used.
+bool IsOwnFolder(const QString& path, bool makePrivate) {
+    if (!QDir::isAbsolutePath(path)) {
+        return false;
+    }
+    const int fd =
+        open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info;
+    bool own = fstat(fd, &info) == 0 && info.st_uid == geteuid();
+    if (own && makePrivate) {
+        own = fchmod(fd, 0700) == 0;
+    }
+    close(fd);
+    return own;
+}
+
+// The runtime folder is this user's by definition; without one, a folder of ours in the shared
+// temporary folder, whose name includes the user id so that users never meet.
+QString PrivateFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (IsOwnFolder(runtime, false)) {
+        return runtime;
+    }
+    const QString fallback = QDir::tempPath() + QStringLiteral("/ondrix-%1").arg(geteuid());
+    mkdir(QFile::encodeName(fallback).constData(), 0700);
+    return IsOwnFolder(fallback, true) ? fallback : QString();
+}
+
+}  // namespace
+
+SingleInstanceGuard::SingleInstanceGuard(QObject* parent) : QObject(parent) {
+    retryTimer_.setSingleShot(true);
+    answerTimer_.setSingleShot(true);
+    connect(&retryTimer_, &QTimer::timeout, this, &SingleInstanceGuard::Attempt);
+    // The request already waits in the running instance's queue: asking again would not help.
+    connect(&answerTimer_, &QTimer::timeout, this, &SingleInstanceGuard::Finish);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstanceGuard::AcceptRequests);
+}
+
+SingleInstanceGuard::~SingleInstanceGuard() {
+    // The socket goes before the lock, so the next instance never removes a socket in use.
+    server_.close();
+}
+
+bool SingleInstanceGuard::TryBecomePrimary() {
+    folder_ = PrivateFolder();
+    if (folder_.isEmpty()) {
+        return true;
+    }
+    lock_ = std::make_unique<QLockFile>(folder_ + QStringLiteral("/ondrix.lock"));
+    // The lock is held for the whole run, so its age says nothing. QLockFile still takes over a
+    // lock whose process has gone, which is what a crashed instance leaves behind.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) {
+        Listen();
+        return true;
+    }
+    // Only a live holder is another instance; a lock that cannot be made leaves us unguarded.
+    return lock_->error() != QLockFile::LockFailedError;
+}
+
+QString SingleInstanceGuard::SocketPath() const {
+    return folder_ + QStringLiteral("/ondrix.socket");
+}
+
+void SingleInstanceGuard::Listen() {
+    // Only the holder of the lock listens, so a socket file found now was left by an instance
+    // that died; listen() would fail on it. Removing it any earlier could cut off a live one.
+    QLocalServer::removeServer(SocketPath());
+    // The private folder already keeps others out; the socket's own mode covers a runtime
+    // folder that others can enter.
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    // Should listening fail, later starts give up after their retries and end quietly.
+    server_.listen(SocketPath());
+}
+
+void SingleInstanceGuard::AcceptRequests() {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequests(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        ReadRequests(socket);
+    }
+}
+
+void SingleInstanceGuard::ReadRequests(QLocalSocket* socket) {
+    while (socket->canReadLine()) {
+        if (socket->readLine(kMaxLine) == kShowRequest) {
+            emit ShowRequested();
+            socket->write(kShownAnswer);
+        }
+    }
+    // A peer that never ends its line gets no buffer to fill.
+    if (socket->bytesAvailable() > kMaxLine) {
+        socket->abort();
+    }
+}
+
+void SingleInstanceGuard::AskPrimaryToShow() {
+    attempts_ = 0;
+    finished_ = false;
+    if (folder_.isEmpty()) {
+        QTimer::singleShot(0, this, &SingleInstanceGuard::Finish);
+        return;
+    }
+    Attempt();
+}
+
+void SingleInstanceGuard::Attempt() {
+    const int attempt = ++attempts_;
+    client_ = new QLocalSocket(this);
+    connect(client_, &QLocalSocket::connected, this, &SingleInstanceGuard::SendRequest);
+    connect(client_, &QLocalSocket::readyRead, this, &SingleInstanceGuard::ReadAnswer);
+    // Queued, since connectToServer() may report a failure before it returns. A running
+    // instance that has taken the lock but not yet listens is reached on a later attempt.
+    const auto retry = [this, attempt] { RetryOrGiveUp(attempt); };
+    connect(client_, &QLocalSocket::errorOccurred, this, retry, Qt::QueuedConnection);
+    connect(client_, &QLocalSocket::disconnected, this, retry, Qt::QueuedConnection);
+    client_->connectToServer(SocketPath());
+}
+
+void SingleInstanceGuard::SendRequest() {
+    client_->write(kShowRequest);
+    answerTimer_.start(kAnswerMs);
+}
+
+void SingleInstanceGuard::ReadAnswer() {
+    if (client_->canReadLine() && client_->readLine(kMaxLine) == kShownAnswer) {
+        Finish();
+    }
+}
+
+void SingleInstanceGuard::RetryOrGiveUp(int attempt) {
+    // A late report of an attempt that was already dropped.
+    if (finished_ || attempt != attempts_ || client_ == nullptr) {
+        return;
+    }
+    DropClient();
+    if (attempts_ >= kMaxAttempts) {
+        Finish();
+        return;
+    }
+    retryTimer_.start(kRetryMs);
+}
+
+void SingleInstanceGuard::DropClient() {
+    answerTimer_.stop();
+    if (client_ != nullptr) {
+        client_->disconnect(this);
+        client_->abort();
+        client_->deleteLater();
+        client_ = nullptr;
+    }
+}
+
+void SingleInstanceGuard::Finish() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    retryTimer_.stop();
+    DropClient();
+    emit Done();
+}

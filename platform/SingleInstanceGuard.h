@@ -1,0 +1,53 @@
+#pragma once
+// Keeps one running instance per user: owns the lock file and the local socket through which a
+// later start asks the running instance to show its window. Showing it is left to the window.
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+class QLocalSocket;
+
+class SingleInstanceGuard : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit SingleInstanceGuard(QObject* parent = nullptr);
+    ~SingleInstanceGuard() override;
+
+    // Takes the per-user lock and listens; false when another instance of this user runs.
+    // Non-blocking. Also true, without a guard, when no private folder can be had: a second
+    // window is a smaller harm than a program that never starts.
+    bool TryBecomePrimary();
+    // Secondary only: asks the running instance to show itself, asynchronously; emits Done()
+    // once the request was delivered or given up (after a bounded number of retries).
+    void AskPrimaryToShow();
+
+  signals:
+    void ShowRequested();  // primary: a second start asked to show the window
+    void Done();           // secondary: finished asking; the caller then exits with status 0
+
+  private:
+    QString SocketPath() const;
+    void Listen();
+    void AcceptRequests();
+    void ReadRequests(QLocalSocket* socket);
+    void Attempt();
+    void SendRequest();
+    void ReadAnswer();
+    void RetryOrGiveUp(int attempt);
+    void DropClient();
+    void Finish();
+
+    QString folder_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+    QLocalSocket* client_ = nullptr;
+    int attempts_ = 0;
+    bool finished_ = false;
+    QTimer retryTimer_;
+    QTimer answerTimer_;
+};
