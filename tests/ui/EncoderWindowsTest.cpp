@@ -10,8 +10,11 @@
 #include <QTest>
 #include <vector>
 
+#include "BatchEngine.h"
+#include "LfnServices.h"
 #include "ProcessLauncher.h"
 #include "TempDir.h"
+#include "TestBatchHost.h"
 #include "WavWriter.h"
 
 namespace {
@@ -48,11 +51,15 @@ class EncoderWindowsTest : public testing::Test {
         }
     }
 
-    // A stand-in encoder: a script that prints, then keeps running until stopped.
-    RunId LaunchScript(const std::string& body, ShowState showState) {
-        const std::string path = dir.Write("encoder.sh", "#!/bin/sh\n" + body + "\n");
+    // A stand-in encoder: a script the test writes, one file each so none is rewritten in use.
+    std::string WriteEncoder(const std::string& body) {
+        const std::string name = "encoder" + std::to_string(runs.size()) + ".sh";
+        const std::string path = dir.Write(name, "#!/bin/sh\n" + body + "\n");
         chmod(path.c_str(), 0755);
-        runs.push_back(launcher.Launch({path, {}, 0, showState}));
+        return path;
+    }
+    RunId LaunchScript(const std::string& body, ShowState showState) {
+        runs.push_back(launcher.Launch({WriteEncoder(body), {}, 0, showState}));
         return runs.back();
     }
 
@@ -130,6 +137,37 @@ TEST_F(EncoderWindowsTest, ClosingTheWindowByHandStopsItsRun) {
     EXPECT_EQ(LameWindows().size(), 1);
     QTest::qWait(200);
     EXPECT_FALSE(Ended(ended == stopped ? other : stopped));
+}
+
+TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {
+    const std::string source = dir.File("song.wav");
+    WriteWav(source);
+    // Leaves a partial output behind, as an encoder stopped halfway does.
+    TestBatchHost host;
+    host.command =
+        CommandLine::Command(WriteEncoder("touch \"$2\"; echo working; exec sleep 30"), "");
+    host.replaceOriginal = true;
+    LfnServices services;
+    BatchEngine engine(services, launcher, host);
+    engine.BeginBatch(source);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            engine.BatchStep();
+            return !LameWindows().isEmpty();
+        },
+        kTimeoutMs));
+    QWidget* window = LameWindows().front();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownText(window) == "working"; }, kTimeoutMs));
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            engine.BatchStep();
+            return !engine.State().Converting;
+        },
+        kTimeoutMs));
+    EXPECT_TRUE(Exists(source));
+    EXPECT_TRUE(Exists(source + ".mp3"));
+    EXPECT_FALSE(Exists(dir.File("song.mp3")));
 }
 
 TEST_F(EncoderWindowsTest, ShowsTheRealEncodersProgress) {
