@@ -1,12 +1,36 @@
 #include "TFrontApp.h"
 
-#include <QWidget>
+#include <QSessionManager>
+
+#include "ProfileFile.h"
+#include "TMainWindow.h"
 
 TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {}
 
 int TFrontApp::Run() {
-    QWidget window;
-    window.setWindowTitle("Ondrix");
-    window.show();
-    return app_.exec();
+    if (!guard_.TryBecomePrimary()) {
+        return HandOverToPrimary();
+    }
+    InitMainWindow();
+    app_.exec();
+    return 0;
+}
+
+void TFrontApp::InitMainWindow() {
+    auto* window = new TMainWindow(QStringLiteral("Ondrix"), ProfileFile::DefaultPath(),
+                                   QDBusConnection::sessionBus());
+    QObject::connect(&guard_, &SingleInstanceGuard::ShowRequested, window,
+                     &TMainWindow::ShowWithoutActivating);
+    QObject::connect(&app_, &QGuiApplication::commitDataRequest, window,
+                     &TMainWindow::EndSessionWithoutSaving, Qt::DirectConnection);
+    window->show();
+}
+
+int TFrontApp::HandOverToPrimary() {
+    // The running instance shows its window; this one ends without a window or the profile.
+    QObject::connect(&guard_, &SingleInstanceGuard::Done, &app_, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    guard_.AskPrimaryToShow();
+    app_.exec();
+    return 0;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// The application: owns the Qt application object and runs the message loop.
+// The application: owns the Qt application object, the single-instance guard and the message
+// loop, and creates the main window. The window deletes itself when it is closed.
 
 #include <QApplication>
+
+#include "SingleInstanceGuard.h"
+
+class TMainWindow;
 
 class TFrontApp {
   public:
@@ -9,5 +14,9 @@ class TFrontApp {
     int Run();
 
   private:
+    void InitMainWindow();
+    int HandOverToPrimary();
+
     QApplication app_;
+    SingleInstanceGuard guard_;
 };

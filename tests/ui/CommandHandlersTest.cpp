@@ -1,0 +1,265 @@
+// The four button commands: their checks and prompts in order, and the file dialogs they open.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "UiTestFixture.h"
+
+namespace {
+
+const QString kNoEncoder = QStringLiteral("first you have to specify a path to LAME.EXE");
+const QString kNoInput = QStringLiteral(
+    "sorry, but you have to specify a valid input pcm file before starting any conversion");
+const QString kNoBitrate = QStringLiteral("You disabled VBR. So enter a valid bitrate.");
+const QString kEncoderFilter = QStringLiteral("Lame executable (lame)");
+const QString kInputFilter = QStringLiteral("PCM files (*.wav)");
+const auto kOkCancel = QMessageBox::Ok | QMessageBox::Cancel;
+
+class CommandHandlersTest : public UiTestFixture {
+  public:
+    CommandHandlersTest() {
+        QDir().mkpath(Folder("start"));
+        QDir().mkpath(Folder("bin"));
+        QDir().mkpath(Folder("wavs"));
+        Home().Write("bin/lame", "");
+        Home().Write("wavs/Song.WAV", "");
+        QDir::setCurrent(Folder("start"));
+    }
+    QString Folder(const char* name) const { return QString::fromStdString(Home().File(name)); }
+    QString Path(const char* name) const { return Folder(name); }
+
+    void SetInput(const QString& text) { Control<QPlainTextEdit>("InputEdit")->setPlainText(text); }
+    QString Input() { return Control<QPlainTextEdit>("InputEdit")->toPlainText(); }
+    void SetEncoder(const QString& text) { Control<QLineEdit>("EncoderEdit")->setText(text); }
+    QString Encoder() { return Control<QLineEdit>("EncoderEdit")->text(); }
+    void Press(const char* button) { Control<QPushButton>(button)->click(); }
+};
+
+struct HandlerCase {
+    std::string name;
+    std::function<void(CommandHandlersTest&)> setUp;
+    std::function<std::vector<UiTestFixture::DialogAnswer>(CommandHandlersTest&)> dialogs;
+    bool converting;
+};
+
+// Each row starts from a fresh window with an input, the default encoder and VBR on.
+TEST_F(CommandHandlersTest, StartChecksInOrderAndPrompts) {
+    const std::vector<HandlerCase> cases = {
+        {"an empty encoder location, answered with Cancel", [](auto& t) { t.SetEncoder(""); },
+         [](auto&) {
+             return std::vector{
+                 AnswerBox(kNoEncoder, QMessageBox::Critical, kOkCancel, QMessageBox::Cancel)};
+         },
+         false},
+        {"an empty encoder location, OK, then a cancelled dialog",
+         [](auto& t) { t.SetEncoder(""); },
+         [](auto& t) {
+             return std::vector{
+                 AnswerBox(kNoEncoder, QMessageBox::Critical, kOkCancel, QMessageBox::Ok),
+                 AnswerFileDialog(t.Folder("start"), kEncoderFilter, QString())};
+         },
+         false},
+        {"an empty encoder location, OK, then an encoder", [](auto& t) { t.SetEncoder(""); },
+         [](auto& t) {
+             return std::vector{
+                 AnswerBox(kNoEncoder, QMessageBox::Critical, kOkCancel, QMessageBox::Ok),
+                 AnswerFileDialog(t.Folder("start"), kEncoderFilter, t.Path("bin/lame"))};
+         },
+         true},
+        {"the bitrate is examined before the input",
+         [](auto& t) {
+             t.SetInput("");
+             t.template Control<QCheckBox>("VbrCheck")->setCheckState(Qt::Unchecked);
+         },
+         [](auto&) { return std::vector{AnswerBox(kNoBitrate, QMessageBox::Warning)}; }, false},
+        {"no input, and the input dialog cancelled", [](auto& t) { t.SetInput(""); },
+         [](auto& t) {
+             return std::vector{AnswerFileDialog(t.Folder("start"), kInputFilter, QString()),
+                                AnswerBox(kNoInput, QMessageBox::Warning)};
+         },
+         false},
+        {"no input, then one chosen", [](auto& t) { t.SetInput(""); },
+         [](auto& t) {
+             return std::vector{
+                 AnswerFileDialog(t.Folder("start"), kInputFilter, t.Path("wavs/Song.WAV"))};
+         },
+         true},
+        {"a bitrate given without VBR",
+         [](auto& t) {
+             t.template Control<QCheckBox>("VbrCheck")->setCheckState(Qt::Unchecked);
+             t.template Control<QLineEdit>("BitrateEdit")->setText("128");
+         },
+         [](auto&) { return std::vector<DialogAnswer>{}; }, true},
+    };
+    for (const HandlerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir::setCurrent(Folder("start"));
+        OpenWindow();
+        SetInput(Path("wavs/Song.WAV"));
+        c.setUp(*this);
+        for (DialogAnswer& answer : c.dialogs(*this)) {
+            ExpectDialog(std::move(answer));
+        }
+        Press("StartButton");
+        EXPECT_EQ(PendingDialogs(), 0u);
+        EXPECT_EQ(window_->Engine().State().Converting, c.converting);
+    }
+}
+
+TEST_F(CommandHandlersTest, StartRebuildsTheCommandLineAndBeginsWithTheInput) {
+    TMainWindow* window = OpenWindow();
+    SetInput(Path("wavs/Song.WAV"));
+    Control<QLineEdit>("BitrateEdit")->setText(QStringLiteral("128"));
+    Press("StartButton");
+    EXPECT_EQ(window->CurrentCommandLine().Text(), "lame -m s -h -v -V 0 -b 128 -p");
+    EXPECT_TRUE(window->Engine().State().Converting);
+    EXPECT_EQ(window->Engine().State().InputDir, Home().File("wavs") + "/");
+}
+
+TEST_F(CommandHandlersTest, StartWithANumericErrorShowsItAndBeginsNothing) {
+    TMainWindow* window = OpenWindow();
+    SetInput(Path("wavs/Song.WAV"));
+    Control<QLineEdit>("BitrateEdit")->setText(QStringLiteral("12x"));
+    Press("StartButton");
+    const QString message =
+        QStringLiteral("!!! ERROR at bitrate settings: only numeric values are allowed");
+    EXPECT_EQ(Control<QLabel>("ErrorStatic")->text(), message);
+    EXPECT_TRUE(window->CurrentCommandLine().IsError());
+    EXPECT_FALSE(window->Engine().State().Converting);
+    // A later good build leaves the message where it is.
+    Control<QLineEdit>("BitrateEdit")->setText(QStringLiteral("128"));
+    Press("StartButton");
+    EXPECT_EQ(Control<QLabel>("ErrorStatic")->text(), message);
+    EXPECT_TRUE(window->Engine().State().Converting);
+}
+
+TEST_F(CommandHandlersTest, BrowseInputTakesTheLongNameAndMovesToItsFolder) {
+    OpenWindow();
+    // A link to the folder: the field gets the path the link stands for.
+    std::filesystem::create_directory_symlink(Home().File("wavs"), Home().File("link"));
+    ExpectDialog(AnswerFileDialog(Folder("start"), kInputFilter, Path("link/Song.WAV")));
+    Press("BrowseInputButton");
+    EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
+    EXPECT_EQ(QDir::currentPath(), Folder("wavs"));
+
+    ExpectDialog(AnswerFileDialog(Folder("wavs"), kInputFilter, QString()));
+    Press("BrowseInputButton");
+    EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
+    EXPECT_EQ(QDir::currentPath(), Folder("wavs"));
+}
+
+TEST_F(CommandHandlersTest, BrowseEncoderTakesTheChosenPath) {
+    OpenWindow();
+    ExpectDialog(AnswerFileDialog(Folder("start"), kEncoderFilter, QString()));
+    Press("BrowseEncoderButton");
+    EXPECT_EQ(Encoder(), QStringLiteral("lame"));
+    EXPECT_EQ(QDir::currentPath(), Folder("start"));
+
+    ExpectDialog(AnswerFileDialog(Folder("start"), kEncoderFilter, Path("bin/lame")));
+    Press("BrowseEncoderButton");
+    EXPECT_EQ(Encoder(), Path("bin/lame"));
+    EXPECT_EQ(QDir::currentPath(), Folder("bin"));
+}
+
+// The names the input dialog lists once it has read the folder.
+QStringList ListedFiles(QFileDialog* dialog) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    const QModelIndex folder = model->index(dialog->directory().absolutePath());
+    QStringList names;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) > 0; }));
+    QTest::qWait(200);
+    for (int row = 0; row < model->rowCount(folder); ++row) {
+        names << model->index(row, 0, folder).data().toString();
+    }
+    names.sort();
+    return names;
+}
+
+TEST_F(CommandHandlersTest, InputDialogListsWavFilesInAnyLetterCase) {
+    OpenWindow();
+    for (const char* name : {"a.wav", "b.Wav", "c.mp3", "d.wave"}) {
+        Home().Write(std::string("wavs/") + name, "");
+    }
+    QDir::setCurrent(Folder("wavs"));
+    QStringList listed;
+    ExpectDialog([&](QWidget* dialog) {
+        listed = ListedFiles(qobject_cast<QFileDialog*>(dialog));
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    Press("BrowseInputButton");
+    EXPECT_EQ(listed, (QStringList{"Song.WAV", "a.wav", "b.Wav"}));
+}
+
+struct BatchCase {
+    std::string name;
+    QString encoder;
+    QString input;
+    std::function<std::vector<UiTestFixture::DialogAnswer>(CommandHandlersTest&)> dialogs;
+    QString widened;
+};
+
+TEST_F(CommandHandlersTest, MakeBatchWidensTheInputToItsFolder) {
+    const QString song = Path("wavs/Song.WAV");
+    const QString all = Path("wavs/*.WAV");
+    const auto none = [](auto&) { return std::vector<DialogAnswer>{}; };
+    const std::vector<BatchCase> cases = {
+        {"a file", "lame", song, none, all},
+        {"pressed again", "lame", all, none, all},
+        {"a text without a folder", "lame", "Song.WAV", none, "Song.WAV"},
+        {"encoder n/a, OK, then a cancelled dialog: it goes on", "n/a", song,
+         [](auto& t) {
+             return std::vector{
+                 AnswerBox(kNoEncoder, QMessageBox::Warning, kOkCancel, QMessageBox::Ok),
+                 AnswerFileDialog(t.Folder("start"), kEncoderFilter, QString())};
+         },
+         all},
+        {"encoder n/a, Cancel", "n/a", song,
+         [](auto&) {
+             return std::vector{
+                 AnswerBox(kNoEncoder, QMessageBox::Warning, kOkCancel, QMessageBox::Cancel)};
+         },
+         song},
+        {"no encoder, OK, then a cancelled dialog: it stops", "", song,
+         [](auto& t) {
+             return std::vector{
+                 AnswerBox(kNoEncoder, QMessageBox::Warning, kOkCancel, QMessageBox::Ok),
+                 AnswerFileDialog(t.Folder("start"), kEncoderFilter, QString())};
+         },
+         song},
+        {"no input, and the input dialog cancelled", "lame", "",
+         [](auto& t) {
+             return std::vector{AnswerFileDialog(t.Folder("start"), kInputFilter, QString()),
+                                AnswerBox(kNoInput, QMessageBox::Warning)};
+         },
+         ""},
+        {"no input, then one chosen", "lame", "",
+         [](auto& t) {
+             return std::vector{
+                 AnswerFileDialog(t.Folder("start"), kInputFilter, t.Path("wavs/Song.WAV"))};
+         },
+         all},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir::setCurrent(Folder("start"));
+        OpenWindow();
+        SetEncoder(c.encoder);
+        SetInput(c.input);
+        for (DialogAnswer& answer : c.dialogs(*this)) {
+            ExpectDialog(std::move(answer));
+        }
+        Press("MakeBatchButton");
+        EXPECT_EQ(PendingDialogs(), 0u);
+        EXPECT_EQ(Input(), c.widened);
+        EXPECT_FALSE(window_->Engine().State().Converting);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The encoder location kept in the profile: read at start-up, written when the window closes.
+#include <QFile>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+
+#include "UiTestFixture.h"
+
+namespace {
+
+class ProfileTest : public UiTestFixture {
+  protected:
+    std::string ProfileText() const { return ReadFile(ProfilePath().toStdString()); }
+    void WriteProfile(const std::string& text) const {
+        const std::string folder = Home().File("config/ondrix");
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/ondrix.ini") << text;
+    }
+};
+
+TEST_F(ProfileTest, FirstStartShowsTheDefaultAndClosingSavesIt) {
+    ASSERT_FALSE(QFile::exists(ProfilePath()));
+    OpenWindow();
+    EXPECT_EQ(Control<QLineEdit>("EncoderEdit")->text(), QStringLiteral("lame"));
+    CloseWindow();
+    EXPECT_EQ(ProfileText(), "[Ondrix]\nPath=lame\n");
+}
+
+TEST_F(ProfileTest, ClosingSavesTheLiveFieldAndKeepsOtherEntries) {
+    WriteProfile("[Other]\nKey=Value\n\n[Ondrix]\nPath=/opt/lame\nExtra=1\n");
+    OpenWindow();
+    auto* encoder = Control<QLineEdit>("EncoderEdit");
+    EXPECT_EQ(encoder->text(), QStringLiteral("/opt/lame"));
+    encoder->setText(QStringLiteral("/usr/bin/lame"));
+    CloseWindow();
+    EXPECT_EQ(ProfileText(), "[Other]\nKey=Value\n\n[Ondrix]\nPath=/usr/bin/lame\nExtra=1\n");
+}
+
+TEST_F(ProfileTest, AnEmptyEntryGivesAnEmptyEncoderLocation) {
+    WriteProfile("[Ondrix]\nPath=\n");
+    TMainWindow* window = OpenWindow();
+    EXPECT_EQ(Control<QLineEdit>("EncoderEdit")->text(), QString());
+    EXPECT_EQ(window->CurrentCommandLine().Text(), " -m s -h -v -V 0 -p");
+}
+
+TEST_F(ProfileTest, AFailedWriteShowsTheBoxAndTheWindowStillCloses) {
+    // A regular file where the profile's folder would have to be.
+    SetConfigHome(Home().Write("not-a-folder", ""));
+    OpenWindow();
+    ExpectDialog(AnswerBox(QStringLiteral("error during modifing win.ini"), QMessageBox::NoIcon));
+    CloseWindow();
+    EXPECT_EQ(PendingDialogs(), 0u);
+}
+
+TEST_F(ProfileTest, LoggingOutSavesNothing) {
+    WriteProfile("[Ondrix]\nPath=/opt/lame\n");
+    OpenWindow();
+    Control<QLineEdit>("EncoderEdit")->setText(QStringLiteral("/usr/bin/lame"));
+    window_->EndSessionWithoutSaving();
+    CloseWindow();
+    EXPECT_EQ(ProfileText(), "[Ondrix]\nPath=/opt/lame\n");
+}
+
+}  // namespace

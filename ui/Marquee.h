@@ -1,0 +1,19 @@
+#pragma once
+// The back-and-forth scroll of the input field, in characters. Owns the position and the step;
+// moving the field by the step it returns is left to the window.
+
+#include <cstdint>
+
+class Marquee {
+  public:
+    // One tick for a text of `textLength` characters: returns the step to scroll by now.
+    int Tick(int textLength);
+
+    int ScrollPos() const { return scrollPos_; }
+    int ScrollStep() const { return scrollStep_; }
+
+  private:
+    // The widths are part of the rule: the comparisons are signed 16-bit.
+    std::int16_t scrollPos_ = 0;
+    std::int8_t scrollStep_ = 1;
+};

@@ -1,0 +1,65 @@
+#include "TColorWindow.h"
+
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QMenu>
+
+#include "TAboutDialog.h"
+
+TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnection bus)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      inhibitor_(bus) {
+    // The resources live in a static library, so they are registered by hand.
+    Q_INIT_RESOURCE(ondrix);
+    setWindowTitle(title);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/10001.svg")));
+    setFixedSize(clientSize);
+    ApplyColors();
+    CreateSystemMenu();
+}
+
+void TColorWindow::SetScreenSaverAllowed(bool allowed) {
+    screenSaverAllowed_ = allowed;
+    inhibitor_.SetAllowed(allowed);
+}
+
+void TColorWindow::ShowAbout() {
+    TAboutDialog dialog(this);
+    dialog.exec();
+}
+
+void TColorWindow::contextMenuEvent(QContextMenuEvent* event) {
+    sysMenu_->popup(event->globalPos());
+}
+
+void TColorWindow::ApplyColors() {
+    // Edit fields and buttons take the background colour too, so nothing on the window is white.
+    const QColor background(kBkColor);
+    const QColor text(kTextColor);
+    const QColor disabledText(128, 128, 128);
+    QPalette colors = palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button}) {
+        colors.setColor(role, background);
+    }
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        colors.setColor(QPalette::Active, role, text);
+        colors.setColor(QPalette::Inactive, role, text);
+        colors.setColor(QPalette::Disabled, role, disabledText);
+    }
+    setPalette(colors);
+    setAutoFillBackground(true);
+}
+
+void TColorWindow::CreateSystemMenu() {
+    // The window manager owns the title-bar menu; this menu offers what the program can do.
+    sysMenu_ = new QMenu(this);
+    sysMenu_->addAction(tr("Minimize"), this, &QWidget::showMinimized);
+    sysMenu_->addSeparator();
+    sysMenu_->addAction(tr("Close"), this, &QWidget::close);
+    sysMenu_->addSeparator();
+    sysMenu_->addAction(QStringLiteral("&About"), this, &TColorWindow::ShowAbout);
+}

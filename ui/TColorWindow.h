@@ -1,0 +1,38 @@
+#pragma once
+// The frame window: its fixed frame, the grey look of itself and its controls, the right-click
+// menu that stands in for the system menu, and the screen-saver permission. The controls are
+// left to the derived window.
+
+#include <QDBusConnection>
+#include <QWidget>
+
+#include "ScreenSaverInhibitor.h"
+
+class QMenu;
+
+class TColorWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr QRgb kBkColor = 0xFFC0C0C0;  // RGB(192, 192, 192)
+    static constexpr QRgb kTextColor = 0xFF000000;
+
+    TColorWindow(const QString& title, QSize clientSize, QDBusConnection bus);
+
+    bool ScreenSaverAllowed() const { return screenSaverAllowed_; }
+    // While False the desktop's idle screen saver is held off.
+    void SetScreenSaverAllowed(bool allowed);
+
+    virtual void ShowAbout();
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void ApplyColors();
+    void CreateSystemMenu();
+
+    QMenu* sysMenu_ = nullptr;
+    ScreenSaverInhibitor inhibitor_;
+    bool screenSaverAllowed_ = true;
+};

@@ -1,0 +1,460 @@
+#include "TMainWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "CommandLineBuilder.h"
+#include "EncoderContract.h"
+#include "ShowMessageBox.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Ondrix");
+const QString kPathKey = QStringLiteral("Path");
+const QString kNoEncoder = QStringLiteral("first you have to specify a path to LAME.EXE");
+const QString kNoInput = QStringLiteral(
+    "sorry, but you have to specify a valid input pcm file before starting any conversion");
+const QString kNoBitrate = QStringLiteral("You disabled VBR. So enter a valid bitrate.");
+const QString kEncoderRunning = QStringLiteral("LAME already running");
+const QString kProfileWriteFailed = QStringLiteral("error during modifing win.ini");
+const QString kNotAvailable = QStringLiteral("n/a");
+
+// The longest text the marquee measures; longer texts scroll as if they ended there.
+constexpr int kMarqueeTextLimit = 259;
+constexpr int kPriorityMax = 4;
+constexpr int kPriorityPageStep = 2;
+
+QString IntToPChar(int value) {
+    return QString::number(value);
+}
+
+bool Checked(const QCheckBox* box) {
+    return box->checkState() == Qt::Checked;
+}
+
+bool Checked(const QRadioButton* radio) {
+    return radio->isChecked();
+}
+
+std::string LocalPath(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus)
+    : TColorWindow(title, QSize(741, 448), bus),
+      engine_(lfnServices_, launcher_, *this),
+      encoderWindows_(launcher_),
+      profile_(profilePath) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreateInputGroup();
+    CreateGeneralGroup();
+    CreateQualitySettings();
+    CreateOutputOptions();
+    CreateFormatTables();
+    NameControls();
+    SetupWindow();
+}
+
+void TMainWindow::CreateInputGroup() {
+    AddGroupBox(QStringLiteral("input"), {10, 10, 350, 60});
+    edits_.InputEdit = AddInputEdit({20, 32, 310, 25});
+    buttons_.BrowseInputButton =
+        AddButton(QStringLiteral("..."), {332, 37, 20, 15}, &TMainWindow::BrowseInput);
+}
+
+void TMainWindow::CreateGeneralGroup() {
+    AddGroupBox(QStringLiteral("general"), {10, 80, 350, 160});
+    buttons_.MakeBatchButton =
+        AddButton(QStringLiteral("make batch"), {20, 105, 80, 20}, &TMainWindow::MakeBatch);
+    buttons_.StartButton =
+        AddButton(QStringLiteral("start"), {120, 105, 80, 20}, &TMainWindow::StartConversion);
+    buttons_.StartButton->setDefault(true);
+    AddStatic(QStringLiteral("lame location:"), {20, 140, 100, 20});
+    edits_.EncoderEdit = AddEdit(kNotAvailable, {120, 137, 210, 25});
+    buttons_.BrowseEncoderButton =
+        AddButton(QStringLiteral("..."), {332, 142, 20, 15}, &TMainWindow::BrowseEncoder);
+    AddStatic(QStringLiteral("lame priority (0=idle, 4=highest):"), {20, 180, 210, 20});
+    displays_.PriorityReadout = AddStatic(QStringLiteral("4"), {234, 180, 10, 20});
+    displays_.PriorityBar = AddScrollBar({251, 180, 100, 0});
+    checks_.ReplaceCheck = AddCheck(QStringLiteral("replace original"), {20, 210, 150, 20});
+    checks_.ScreenSaverCheck = AddCheck(QStringLiteral("permit screensaver"), {200, 210, 150, 20});
+}
+
+void TMainWindow::CreateQualitySettings() {
+    AddGroupBox(QStringLiteral("output"), {380, 10, 350, 425});
+    AddGroupBox(QStringLiteral("quality settings"), {390, 55, 330, 175});
+    AddGroupBox(QStringLiteral("mode"), {400, 75, 310, 80});
+    radios_.MonoRadio = AddRadio(QStringLiteral("mono"), {420, 100, 120, 20});
+    radios_.StereoRadio = AddRadio(QStringLiteral("stereo"), {570, 100, 120, 20});
+    radios_.JointRadio = AddRadio(QStringLiteral("joint stereo"), {420, 125, 120, 20});
+    radios_.MidSideRadio = AddRadio(QStringLiteral("mid/side stereo"), {570, 125, 120, 20});
+    checks_.PsychoCheck =
+        AddCheck(QStringLiteral("disable psycho-accoustics"), {522, 170, 190, 20});
+    checks_.Band21Check = AddCheck(QStringLiteral("disable band 21 cutoff"), {522, 200, 190, 20});
+    checks_.BlockTypesCheck = AddCheck(QStringLiteral("allow block types"), {401, 200, 110, 20});
+    checks_.HighQualityCheck = AddCheck(QStringLiteral("higher quality"), {401, 170, 110, 20});
+    AddStatic(QStringLiteral("bitrate [kbps] (vbr min. bitrate):"), {391, 32, 200, 20});
+    edits_.BitrateEdit = AddEdit(QString(), {597, 29, 123, 25});
+}
+
+void TMainWindow::CreateOutputOptions() {
+    AddGroupBox(QStringLiteral("variable bit rate"), {390, 240, 330, 90});
+    checks_.VbrCheck = AddCheck(QStringLiteral("enable vbr"), {400, 265, 100, 20});
+    AddStatic(QStringLiteral("quality (0=highest, 9=lowest):"), {400, 295, 190, 20});
+    edits_.QualityEdit = AddEdit(QStringLiteral("0"), {600, 292, 100, 25});
+    checks_.ResampleCheck = AddCheck(QStringLiteral("resample [kHz]: "), {391, 345, 120, 20});
+    edits_.ResampleEdit = AddEdit(QStringLiteral("48"), {510, 342, 100, 25});
+    checks_.SwapBytesCheck = AddCheck(QStringLiteral("swap bytes"), {391, 380, 150, 20});
+    checks_.CrcCheck = AddCheck(QStringLiteral("CRC error protection"), {560, 380, 150, 20});
+    checks_.CopyrightCheck = AddCheck(QStringLiteral("mark as copyrighted"), {391, 405, 150, 20});
+    checks_.CopyCheck = AddCheck(QStringLiteral("mark as copy"), {560, 405, 150, 20});
+}
+
+void TMainWindow::CreateFormatTables() {
+    AddGroupBox(QStringLiteral("MPEG1"), {10, 250, 350, 85});
+    AddStatic(QStringLiteral("samplerates(kHz): 32 44.1 48"), {20, 272, 330, 30});
+    AddStatic(QStringLiteral("bitrates(kbs): 32 48 56 64 80 96 112 128 160 192 224 256 320"),
+              {20, 292, 330, 30});
+    AddGroupBox(QStringLiteral("MPEG2"), {10, 350, 350, 85});
+    AddStatic(QStringLiteral("samplerates(kHz): 16 22.05 24"), {20, 372, 330, 30});
+    // The last line of the tables doubles as the place where command-line errors appear.
+    displays_.ErrorStatic =
+        AddStatic(QStringLiteral("bitrates(kbs): 8 16 24 32 40 48 56 64 80 96 112 128 144 160"),
+                  {20, 392, 330, 30});
+}
+
+void TMainWindow::NameControls() {
+    // Object names follow the fields, for accessibility tools and the tests.
+    const std::initializer_list<std::pair<QWidget*, const char*>> named = {
+        {edits_.InputEdit, "InputEdit"},
+        {edits_.QualityEdit, "QualityEdit"},
+        {edits_.BitrateEdit, "BitrateEdit"},
+        {edits_.ResampleEdit, "ResampleEdit"},
+        {edits_.EncoderEdit, "EncoderEdit"},
+        {radios_.MonoRadio, "MonoRadio"},
+        {radios_.StereoRadio, "StereoRadio"},
+        {radios_.JointRadio, "JointRadio"},
+        {radios_.MidSideRadio, "MidSideRadio"},
+        {checks_.PsychoCheck, "PsychoCheck"},
+        {checks_.Band21Check, "Band21Check"},
+        {checks_.BlockTypesCheck, "BlockTypesCheck"},
+        {checks_.HighQualityCheck, "HighQualityCheck"},
+        {checks_.VbrCheck, "VbrCheck"},
+        {checks_.ResampleCheck, "ResampleCheck"},
+        {checks_.SwapBytesCheck, "SwapBytesCheck"},
+        {checks_.CrcCheck, "CrcCheck"},
+        {checks_.CopyrightCheck, "CopyrightCheck"},
+        {checks_.CopyCheck, "CopyCheck"},
+        {checks_.ReplaceCheck, "ReplaceCheck"},
+        {checks_.ScreenSaverCheck, "ScreenSaverCheck"},
+        {buttons_.BrowseInputButton, "BrowseInputButton"},
+        {buttons_.MakeBatchButton, "MakeBatchButton"},
+        {buttons_.StartButton, "StartButton"},
+        {buttons_.BrowseEncoderButton, "BrowseEncoderButton"},
+        {displays_.ErrorStatic, "ErrorStatic"},
+        {displays_.PriorityReadout, "PriorityReadout"},
+        {displays_.PriorityBar, "PriorityBar"},
+    };
+    for (const auto& [control, name] : named) {
+        control->setObjectName(QString::fromLatin1(name));
+    }
+}
+
+void TMainWindow::AddGroupBox(const QString& text, QRect place) {
+    auto* box = new QGroupBox(text, this);
+    box->setGeometry(place);
+}
+
+QPushButton* TMainWindow::AddButton(const QString& text, QRect place,
+                                    void (TMainWindow::*command)()) {
+    auto* button = new QPushButton(text, this);
+    button->setGeometry(place);
+    connect(button, &QPushButton::clicked, this, command);
+    return button;
+}
+
+QLabel* TMainWindow::AddStatic(const QString& text, QRect place) {
+    auto* label = new QLabel(text, this);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLineEdit* TMainWindow::AddEdit(const QString& text, QRect place) {
+    auto* edit = new QLineEdit(text, this);
+    edit->setGeometry(place);
+    return edit;
+}
+
+QCheckBox* TMainWindow::AddCheck(const QString& text, QRect place) {
+    auto* check = new QCheckBox(text, this);
+    check->setGeometry(place);
+    return check;
+}
+
+QRadioButton* TMainWindow::AddRadio(const QString& text, QRect place) {
+    // Siblings under one parent: the four radio buttons exclude one another.
+    auto* radio = new QRadioButton(text, this);
+    radio->setGeometry(place);
+    return radio;
+}
+
+QPlainTextEdit* TMainWindow::AddInputEdit(QRect place) {
+    // One unwrapped line without scroll bars, so the tick can move it sideways by characters.
+    auto* edit = new QPlainTextEdit(this);
+    edit->setGeometry(place);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return edit;
+}
+
+QScrollBar* TMainWindow::AddScrollBar(QRect place) {
+    auto* bar = new QScrollBar(Qt::Horizontal, this);
+    place.setHeight(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
+    bar->setGeometry(place);
+    bar->setPageStep(kPriorityPageStep);
+    return bar;
+}
+
+void TMainWindow::SetupWindow() {
+    edits_.EncoderEdit->setText(profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation));
+    SetInitialStates();
+    edits_.InputEdit->setEnabled(false);
+    edits_.ResampleEdit->setEnabled(false);
+    edits_.EncoderEdit->setEnabled(false);
+    displays_.PriorityBar->setRange(0, kPriorityMax);
+    displays_.PriorityBar->setValue(kPriorityMax);
+    BuildCommandLine();
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setObjectName(QStringLiteral("TickTimer"));
+    connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
+    tickTimer_->start(kTickMs);
+}
+
+void TMainWindow::SetInitialStates() {
+    radios_.MonoRadio->setChecked(false);
+    radios_.StereoRadio->setChecked(true);
+    radios_.JointRadio->setChecked(false);
+    radios_.MidSideRadio->setChecked(false);
+    checks_.PsychoCheck->setCheckState(Qt::Unchecked);
+    checks_.Band21Check->setCheckState(Qt::Unchecked);
+    checks_.BlockTypesCheck->setCheckState(Qt::Unchecked);
+    checks_.HighQualityCheck->setCheckState(Qt::Checked);
+    checks_.VbrCheck->setCheckState(Qt::Checked);
+    checks_.ResampleCheck->setEnabled(false);
+    checks_.SwapBytesCheck->setCheckState(Qt::Unchecked);
+    checks_.CrcCheck->setCheckState(Qt::Checked);
+    checks_.CopyrightCheck->setCheckState(Qt::Unchecked);
+    checks_.CopyCheck->setCheckState(Qt::Unchecked);
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    if (!shutDown_) {
+        shutDown_ = true;
+        Done();
+    }
+    TColorWindow::closeEvent(event);
+}
+
+void TMainWindow::Done() {
+    // The encoder started last is left running; its output keeps the name it gave it.
+    engine_.StopBatch();
+    tickTimer_->stop();
+    SetScreenSaverAllowed(true);
+    if (sessionEnding_) {
+        return;
+    }
+    if (!profile_.WriteString(kSection, kPathKey, edits_.EncoderEdit->text())) {
+        ShowMessageBox(this, kProfileWriteFailed);
+    }
+}
+
+bool TMainWindow::focusNextPrevChild(bool /*next*/) {
+    // Tab does not move the focus between the controls of this window.
+    return true;
+}
+
+void TMainWindow::ShowWithoutActivating() {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setVisible(true);
+}
+
+void TMainWindow::BuildCommandLine() {
+    EncoderOptions options;
+    options.encoderLocation = LocalPath(edits_.EncoderEdit->text());
+    options.mono = Checked(radios_.MonoRadio);
+    options.stereo = Checked(radios_.StereoRadio);
+    options.jointStereo = Checked(radios_.JointRadio);
+    options.midSideStereo = Checked(radios_.MidSideRadio);
+    options.disablePsychoAcoustics = Checked(checks_.PsychoCheck);
+    options.disableBand21Cutoff = Checked(checks_.Band21Check);
+    options.allowBlockTypes = Checked(checks_.BlockTypesCheck);
+    options.higherQuality = Checked(checks_.HighQualityCheck);
+    options.enableVbr = Checked(checks_.VbrCheck);
+    options.resample = Checked(checks_.ResampleCheck);
+    options.swapBytes = Checked(checks_.SwapBytesCheck);
+    options.crcProtection = Checked(checks_.CrcCheck);
+    options.markCopyrighted = Checked(checks_.CopyrightCheck);
+    options.markCopy = Checked(checks_.CopyCheck);
+    options.vbrQuality = edits_.QualityEdit->text().toStdString();
+    options.bitrate = edits_.BitrateEdit->text().toStdString();
+    options.resampleRate = edits_.ResampleEdit->text().toStdString();
+    commandLine_ = ::BuildCommandLine(options);
+    if (commandLine_.IsError()) {
+        displays_.ErrorStatic->setText(QString::fromStdString(commandLine_.Text()));
+    }
+}
+
+void TMainWindow::TimerTick() {
+    SetScreenSaverAllowed(Checked(checks_.ScreenSaverCheck));
+    displays_.PriorityReadout->setText(IntToPChar(displays_.PriorityBar->value()));
+    ScrollInputBy(marquee_.Tick(std::min<int>(InputText().size(), kMarqueeTextLimit)));
+    engine_.BatchStep();
+}
+
+void TMainWindow::ScrollInputBy(int characters) {
+    QScrollBar* sideways = edits_.InputEdit->horizontalScrollBar();
+    const int characterWidth = edits_.InputEdit->fontMetrics().averageCharWidth();
+    sideways->setValue(sideways->value() + characters * characterWidth);
+}
+
+QString TMainWindow::InputText() const {
+    return edits_.InputEdit->toPlainText();
+}
+
+bool TMainWindow::ReplaceOriginalChecked() const {
+    return Checked(checks_.ReplaceCheck);
+}
+
+int TMainWindow::PriorityPosition() const {
+    return displays_.PriorityBar->value();
+}
+
+void TMainWindow::ShowEraseFailure(const std::string& text) {
+    ShowMessageBox(this, QString::fromStdString(text), QMessageBox::Warning);
+}
+
+bool TMainWindow::RefusedWhileEncoderRuns() {
+    if (!launcher_.EncoderRunning()) {
+        return false;
+    }
+    ShowMessageBox(this, kEncoderRunning, QMessageBox::Warning);
+    return true;
+}
+
+QString TMainWindow::PickFile(const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(this, QString(), QDir::currentPath(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    const QString path = dialog.selectedFiles().constFirst();
+    // Like the platform's own dialog, leave the process in the folder of the chosen file.
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    return path;
+}
+
+void TMainWindow::BrowseEncoder() {
+    if (RefusedWhileEncoderRuns()) {
+        return;
+    }
+    const QString path = PickFile(QStringLiteral("Lame executable (lame)"), QString());
+    if (!path.isEmpty()) {
+        edits_.EncoderEdit->setText(path);
+    }
+}
+
+void TMainWindow::BrowseInput() {
+    if (RefusedWhileEncoderRuns()) {
+        return;
+    }
+    const QString path = PickFile(QStringLiteral("PCM files (*.wav)"), QStringLiteral("wav"));
+    if (!path.isEmpty()) {
+        // A failed conversion leaves the result of the last good one; the flag is not examined.
+        const std::string& longName = lfnServices_.LfnLongName(LocalPath(path));
+        edits_.InputEdit->setPlainText(QFile::decodeName(QByteArray::fromStdString(longName)));
+    }
+}
+
+bool TMainWindow::RequireInput() {
+    if (!InputText().isEmpty()) {
+        return true;
+    }
+    BrowseInput();
+    if (!InputText().isEmpty()) {
+        return true;
+    }
+    ShowMessageBox(this, kNoInput, QMessageBox::Warning);
+    return false;
+}
+
+void TMainWindow::MakeBatch() {
+    if (RefusedWhileEncoderRuns()) {
+        return;
+    }
+    const QString encoder = edits_.EncoderEdit->text();
+    if (encoder.isEmpty() || encoder == kNotAvailable) {
+        if (ShowMessageBox(this, kNoEncoder, QMessageBox::Warning,
+                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+            return;
+        }
+        BrowseEncoder();
+        if (edits_.EncoderEdit->text().isEmpty()) {
+            return;
+        }
+    }
+    if (!RequireInput()) {
+        return;
+    }
+    const QString text = InputText();
+    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        edits_.InputEdit->setPlainText(text.left(slash + 1) + QStringLiteral("*.WAV"));
+    }
+}
+
+void TMainWindow::StartConversion() {
+    if (RefusedWhileEncoderRuns()) {
+        return;
+    }
+    if (edits_.EncoderEdit->text().isEmpty()) {
+        if (ShowMessageBox(this, kNoEncoder, QMessageBox::Critical,
+                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+            return;
+        }
+        BrowseEncoder();
+        if (edits_.EncoderEdit->text().isEmpty()) {
+            return;
+        }
+    }
+    if (edits_.BitrateEdit->text().isEmpty() && !Checked(checks_.VbrCheck)) {
+        ShowMessageBox(this, kNoBitrate, QMessageBox::Warning);
+        return;
+    }
+    if (!RequireInput()) {
+        return;
+    }
+    BuildCommandLine();
+    // A command that is an error message could only fail on every file.
+    if (commandLine_.IsError()) {
+        return;
+    }
+    engine_.BeginBatch(LocalPath(InputText()));
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The program's window: its 43 controls, the 100 ms tick, the four button commands, and the
+// encoder location kept in the profile. Running a batch is left to the engine it owns; the frame
+// and its look to TColorWindow.
+
+#include <QDBusConnection>
+#include <QTimer>
+
+#include "BatchEngine.h"
+#include "BatchHost.h"
+#include "CommandLine.h"
+#include "EncoderWindows.h"
+#include "LfnServices.h"
+#include "Marquee.h"
+#include "ProcessLauncher.h"
+#include "ProfileFile.h"
+#include "TColorWindow.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+class TMainWindow : public TColorWindow, public BatchHost {
+    Q_OBJECT
+
+  public:
+    static constexpr int kTickMs = 100;
+
+    TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus);
+
+    void BuildCommandLine();
+    void TimerTick();
+
+    void BrowseEncoder();
+    void BrowseInput();
+    void MakeBatch();
+    void StartConversion();
+
+    // A second start asks for this: the window keeps its state and is neither raised nor
+    // activated.
+    void ShowWithoutActivating();
+    // Logging out ends the program without saving the encoder location.
+    void EndSessionWithoutSaving() { sessionEnding_ = true; }
+
+    const BatchEngine& Engine() const { return engine_; }
+    const Marquee& InputMarquee() const { return marquee_; }
+
+    CommandLine CurrentCommandLine() const override { return commandLine_; }
+    bool ReplaceOriginalChecked() const override;
+    int PriorityPosition() const override;
+    void ShowEraseFailure(const std::string& text) override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    struct Edits {
+        QPlainTextEdit* InputEdit = nullptr;
+        QLineEdit* QualityEdit = nullptr;
+        QLineEdit* BitrateEdit = nullptr;
+        QLineEdit* ResampleEdit = nullptr;
+        QLineEdit* EncoderEdit = nullptr;
+    };
+    struct Radios {
+        QRadioButton* MonoRadio = nullptr;
+        QRadioButton* StereoRadio = nullptr;
+        QRadioButton* JointRadio = nullptr;
+        QRadioButton* MidSideRadio = nullptr;
+    };
+    struct Checks {
+        QCheckBox* PsychoCheck = nullptr;
+        QCheckBox* Band21Check = nullptr;
+        QCheckBox* BlockTypesCheck = nullptr;
+        QCheckBox* HighQualityCheck = nullptr;
+        QCheckBox* VbrCheck = nullptr;
+        QCheckBox* ResampleCheck = nullptr;
+        QCheckBox* SwapBytesCheck = nullptr;
+        QCheckBox* CrcCheck = nullptr;
+        QCheckBox* CopyrightCheck = nullptr;
+        QCheckBox* CopyCheck = nullptr;
+        QCheckBox* ReplaceCheck = nullptr;
+        QCheckBox* ScreenSaverCheck = nullptr;
+    };
+    struct Buttons {
+        QPushButton* BrowseInputButton = nullptr;
+        QPushButton* MakeBatchButton = nullptr;
+        QPushButton* StartButton = nullptr;
+        QPushButton* BrowseEncoderButton = nullptr;
+    };
+    struct Displays {
+        QLabel* ErrorStatic = nullptr;
+        QLabel* PriorityReadout = nullptr;
+        QScrollBar* PriorityBar = nullptr;
+    };
+
+    void CreateInputGroup();
+    void CreateGeneralGroup();
+    void CreateQualitySettings();
+    void CreateOutputOptions();
+    void CreateFormatTables();
+    void NameControls();
+
+    void AddGroupBox(const QString& text, QRect place);
+    QPushButton* AddButton(const QString& text, QRect place, void (TMainWindow::*command)());
+    QLabel* AddStatic(const QString& text, QRect place);
+    QLineEdit* AddEdit(const QString& text, QRect place);
+    QCheckBox* AddCheck(const QString& text, QRect place);
+    QRadioButton* AddRadio(const QString& text, QRect place);
+    QPlainTextEdit* AddInputEdit(QRect place);
+    QScrollBar* AddScrollBar(QRect place);
+
+    void SetupWindow();
+    void SetInitialStates();
+    void Done();
+
+    bool RefusedWhileEncoderRuns();
+    bool RequireInput();
+    QString PickFile(const QString& filter, const QString& defaultSuffix);
+    QString InputText() const;
+    void ScrollInputBy(int characters);
+
+    ProcessLauncher launcher_;
+    LfnServices lfnServices_;
+    BatchEngine engine_;
+    EncoderWindows encoderWindows_;
+    ProfileFile profile_;
+    Marquee marquee_;
+    QTimer* tickTimer_ = nullptr;
+    CommandLine commandLine_;
+
+    Edits edits_;
+    Radios radios_;
+    Checks checks_;
+    Buttons buttons_;
+    Displays displays_;
+
+    bool shutDown_ = false;
+    bool sessionEnding_ = false;
+};
