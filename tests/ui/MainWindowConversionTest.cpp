@@ -1,0 +1,153 @@
+// Whole conversions through the real window, its own 100 ms timer, the real launcher and the
+// real encoder: what a user gets from the buttons.
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Scripts.h"
+#include "TmpfsMount.h"
+#include "UiTestFixture.h"
+#include "WavWriter.h"
+
+namespace {
+
+constexpr int kBatchTimeoutMs = 60000;
+const QString kInputFilter = QStringLiteral("PCM files (*.wav)");
+
+class MainWindowConversionTest : public UiTestFixture {
+  public:
+    MainWindowConversionTest() {
+        QDir().mkpath(Folder());
+        QDir::setCurrent(Folder());
+    }
+    QString Folder() const { return QString::fromStdString(Home().File("wavs")); }
+    std::string File(const std::string& name) const { return Home().File("wavs/" + name); }
+    std::string Wav(const std::string& name) const {
+        WriteWav(File(name));
+        return File(name);
+    }
+    void Press(const char* button) { Control<QPushButton>(button)->click(); }
+    void ChooseInput(const std::string& path) {
+        ExpectDialog(AnswerFileDialog(Folder(), kInputFilter, QString::fromStdString(path)));
+        Press("BrowseInputButton");
+    }
+    bool BatchEnds() {
+        return QTest::qWaitFor([this] { return !window_->Engine().State().Converting; },
+                               kBatchTimeoutMs);
+    }
+    // True when the file starts like an MP3 stream: a tag or a frame's sync bits.
+    static bool LooksLikeMp3(const std::string& path) {
+        const std::string data = ReadFile(path);
+        return data.size() > 1000 && (data.rfind("ID3", 0) == 0 ||
+                                      (static_cast<unsigned char>(data[0]) == 0xFF &&
+                                       (static_cast<unsigned char>(data[1]) & 0xE0) == 0xE0));
+    }
+};
+
+TEST_F(MainWindowConversionTest, OneChosenFileBecomesItsMp3) {
+    const std::string song = Wav("SONG.WAV");
+    OpenTickingWindow();
+    ChooseInput(song);
+    Press("StartButton");
+    ASSERT_TRUE(window_->Engine().State().Converting);
+    ASSERT_TRUE(BatchEnds());
+    EXPECT_TRUE(LooksLikeMp3(File("SONG.mp3")));
+    EXPECT_FALSE(Exists(File("SONG.WAV.mp3")));
+    EXPECT_TRUE(Exists(song));
+}
+
+TEST_F(MainWindowConversionTest, FolderBatchReplacesEveryOriginal) {
+    for (const char* name : {"a.wav", "B.WAV", "c.Wav"}) {
+        Wav(name);
+    }
+    Home().Write("wavs/notes.txt", "kept");
+    OpenTickingWindow();
+    ChooseInput(File("a.wav"));
+    Press("MakeBatchButton");
+    EXPECT_EQ(Control<QPlainTextEdit>("InputEdit")->toPlainText(),
+              QString::fromStdString(File("*.WAV")));
+    Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
+    Press("StartButton");
+    ASSERT_TRUE(BatchEnds());
+    for (const char* name : {"a", "B", "c"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(LooksLikeMp3(File(std::string(name) + ".mp3")));
+    }
+    const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"B.mp3", "a.mp3", "c.mp3", "notes.txt"}));
+}
+
+TEST_F(MainWindowConversionTest, AnUndeletableSourceIsReportedAndTheBatchGoesOn) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        Wav(name);
+    }
+    ImmutableFile locked(File("b.wav"));
+    if (!locked.IsSet()) {
+        GTEST_SKIP() << "this file system cannot mark files immutable";
+    }
+    OpenTickingWindow();
+    Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+    Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
+    ExpectDialog(AnswerBox(QStringLiteral("b.wav can not be erased"), QMessageBox::Warning));
+    Press("StartButton");
+    ASSERT_TRUE(BatchEnds());
+    EXPECT_EQ(PendingDialogs(), 0u);
+    const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"a.mp3", "b.mp3", "b.wav", "c.mp3"}));
+}
+
+TEST_F(MainWindowConversionTest, ANumericErrorStartsNoEncoder) {
+    Wav("SONG.WAV");
+    const std::string marker = File("started");
+    const std::string encoder = WriteScript(Home().File("encoder"), "touch '" + marker + "'");
+    TMainWindow* window = OpenWindow();
+    Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+    Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("SONG.WAV")));
+    Control<QLineEdit>("QualityEdit")->setText(QStringLiteral("fast"));
+    Press("StartButton");
+    EXPECT_EQ(Control<QLabel>("ErrorStatic")->text(),
+              QStringLiteral("!!! ERROR at vbr quality settings: only numeric values are allowed"));
+    for (int tick = 0; tick < 20; ++tick) {
+        window->TimerTick();
+    }
+    QTest::qWait(300);
+    EXPECT_FALSE(Exists(marker));
+
+    // The same start with a number in the field does launch.
+    Control<QLineEdit>("QualityEdit")->setText(QStringLiteral("2"));
+    Press("StartButton");
+    for (int tick = 0; tick < 20; ++tick) {
+        window->TimerTick();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Exists(marker); }));
+}
+
+TEST_F(MainWindowConversionTest, EveryButtonRefusesWhileTheEncoderRuns) {
+    Wav("SONG.WAV");
+    const std::string release = File("release");
+    const std::string encoder = WriteScript(
+        Home().File("encoder"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done");
+    OpenTickingWindow();
+    Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+    Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("SONG.WAV")));
+    Press("StartButton");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window_->Engine().State().LastName.empty(); },
+                                kBatchTimeoutMs));
+    const QString before = Control<QPlainTextEdit>("InputEdit")->toPlainText();
+    for (const char* button :
+         {"StartButton", "MakeBatchButton", "BrowseInputButton", "BrowseEncoderButton"}) {
+        SCOPED_TRACE(button);
+        ExpectDialog(AnswerBox(QStringLiteral("LAME already running"), QMessageBox::Warning));
+        Press(button);
+        EXPECT_EQ(PendingDialogs(), 0u);
+    }
+    EXPECT_EQ(Control<QPlainTextEdit>("InputEdit")->toPlainText(), before);
+    Home().Write("wavs/release", "");
+    EXPECT_TRUE(BatchEnds());
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Real starts of the program: one instance per user, however and whenever it is started.
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "UiTestFixture.h"
+
+namespace {
+
+constexpr int kStartTimeoutMs = 20000;
+// Long enough for a second instance that wrongly stayed to show that it did.
+constexpr int kSettleMs = 1500;
+const std::string kProfile = "[Other]\nKey=Value\n[Ondrix]\nPath=/opt/lame\n";
+
+class SingleInstanceTest : public UiTestFixture {
+  public:
+    SingleInstanceTest() {
+        std::filesystem::create_directories(Home().File("config/ondrix"));
+        std::ofstream(ProfilePath().toStdString()) << kProfile;
+    }
+    ~SingleInstanceTest() override {
+        for (auto& process : processes_) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    QProcess* Start() {
+        auto& process = processes_.emplace_back(std::make_unique<QProcess>());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(ONDRIX_EXECUTABLE), {});
+        EXPECT_TRUE(process->waitForStarted());
+        return process.get();
+    }
+
+    // True once some socket in the runtime folder takes connections: a primary is listening.
+    bool PrimaryListens() const {
+        return QTest::qWaitFor(
+            [this] {
+                for (const auto& entry :
+                     std::filesystem::directory_iterator(Home().File("runtime"))) {
+                    if (entry.is_socket() && Connects(entry.path().string())) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kStartTimeoutMs);
+    }
+    static bool Connects(const std::string& path) {
+        QLocalSocket socket;
+        socket.connectToServer(QString::fromStdString(path));
+        const bool connected = socket.waitForConnected(100);
+        socket.abort();
+        return connected;
+    }
+    static void ExpectEndedWithZero(QProcess* process) {
+        // waitForFinished() is false for a process that has already ended.
+        ASSERT_TRUE(process->state() == QProcess::NotRunning ||
+                    process->waitForFinished(kStartTimeoutMs));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    std::string Profile() const { return ReadFile(ProfilePath().toStdString()); }
+
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
+TEST_F(SingleInstanceTest, ASecondStartEndsAtOnceAndLeavesTheProfileAlone) {
+    QProcess* first = Start();
+    ASSERT_TRUE(PrimaryListens());
+    QProcess* second = Start();
+    ExpectEndedWithZero(second);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(Profile(), kProfile);
+}
+
+TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveOneRunning) {
+    QProcess* one = Start();
+    QProcess* other = Start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return one->state() == QProcess::NotRunning || other->state() == QProcess::NotRunning;
+        },
+        kStartTimeoutMs));
+    QTest::qWait(kSettleMs);
+    QProcess* ended = one->state() == QProcess::NotRunning ? one : other;
+    QProcess* running = ended == one ? other : one;
+    ExpectEndedWithZero(ended);
+    EXPECT_EQ(running->state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceTest, WhatACrashedInstanceLeftDoesNotBlockTheNextStart) {
+    QProcess* crashed = Start();
+    ASSERT_TRUE(PrimaryListens());
+    crashed->kill();
+    ASSERT_TRUE(crashed->waitForFinished());
+
+    QProcess* next = Start();
+    ASSERT_TRUE(PrimaryListens());
+    QTest::qWait(kSettleMs);
+    EXPECT_EQ(next->state(), QProcess::Running);
+    // It is the primary now: a further start hands over to it.
+    ExpectEndedWithZero(Start());
+    EXPECT_EQ(next->state(), QProcess::Running);
+}
+
+}  // namespace
