@@ -277,19 +277,20 @@ TEST_F(MainWindowTest, MenuCloseClosesTheWindow) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return window_.isNull(); }));
 }
 
-// A second start asks the running window to show itself: it keeps its state and is not
-// activated.
+// A second start asks the running window to show itself: it keeps its state. (The offscreen
+// platform activates every window it shows, so activation cannot be judged here.)
 TEST_F(MainWindowTest, ShowRequestKeepsTheWindowsState) {
     TMainWindow* window = OpenWindow();
+    window->show();
+    window->hide();
+    window->ShowWithoutActivating();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+
     window->showMinimized();
     window->ShowWithoutActivating();
     EXPECT_TRUE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
-
-    window->hide();
-    window->ShowWithoutActivating();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_NE(QApplication::activeWindow(), window);
 }
 
 }  // namespace
