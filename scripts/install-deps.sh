@@ -6,10 +6,10 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libqt6svg6
     libgtest-dev
-    lame mpg123
+    lame mpg123 python3
     xvfb xauth dbus e2fsprogs
     librsvg2-bin desktop-file-utils appstream dpkg-dev
-    openbox xdotool
+    openbox xdotool x11-utils
 )
 
 missing=()

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Black-box test of the built program on a real X server: started under a window manager and
+# driven as a user would, with clicks at the controls' places and a typed file-dialog answer;
+# the files on disk tell whether it worked. Usage: desktop_test.sh ONDRIX (inside xvfb-run).
+set -euo pipefail
+ondrix="$1"
+
+work="$(mktemp -d)"
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+openbox >/dev/null 2>&1 &
+wm=$!
+pids=()
+cleanup() {
+    kill "${pids[@]}" "$wm" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
+    local tries=$(($1 * 10))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+main_window() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | head -n 1; }
+window_count() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | wc -l; }
+has_window() { [ -n "$(main_window)" ]; }
+no_encoder_window() { ! xdotool search --onlyvisible --name '^LAME$' >/dev/null 2>&1; }
+click() {  # click X Y: a left click at client coordinates of the main window
+    xdotool windowactivate --sync "$window" mousemove --window "$window" "$1" "$2" click 1
+    sleep 0.3
+}
+choose_file() {  # choose_file PATH: answers the open dialog by typing the path
+    wait_for 10 xdotool search --onlyvisible --name '.' >/dev/null
+    sleep 0.5
+    xdotool type --delay 5 "$1"
+    xdotool key Return
+    sleep 0.5
+}
+make_wav() {  # make_wav PATH: 300 ms of silence, 44.1 kHz stereo
+    python3 - "$1" <<'PY'
+import struct, sys
+data = bytes(44100 * 4 * 3 // 10)
+header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " + struct.pack(
+    "<IHHIIHH", 16, 1, 2, 44100, 176400, 4, 16) + b"data" + struct.pack("<I", len(data))
+open(sys.argv[1], "wb").write(header + data)
+PY
+}
+
+# A window mapped while the window manager is still starting may never be managed.
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 wm_ready || fail "window manager did not start"
+
+"$ondrix" &
+pids+=($!)
+wait_for 20 has_window || fail "no window titled Ondrix"
+window="$(main_window)"
+
+echo "one file converted"
+mkdir "$work/single"
+make_wav "$work/single/SONG.WAV"
+click 342 44            # "..." beside the input
+choose_file "$work/single/SONG.WAV"
+click 160 115           # "start"
+wait_for 30 test -s "$work/single/SONG.mp3" || fail "SONG.mp3 not written"
+wait_for 10 no_encoder_window || fail "encoder window stayed"
+[ -f "$work/single/SONG.WAV" ] || fail "source deleted without replace original"
+
+echo "a folder batch replacing the originals"
+mkdir "$work/folder"
+for name in a b c; do make_wav "$work/folder/$name.wav"; done
+click 30 220            # "replace original"
+click 342 44
+choose_file "$work/folder/a.wav"
+click 60 115            # "make batch"
+click 160 115           # "start"
+all_converted() {
+    for name in a b c; do
+        [ -s "$work/folder/$name.mp3" ] && [ ! -e "$work/folder/$name.wav" ] || return 1
+    done
+}
+wait_for 60 all_converted || fail "folder batch incomplete: $(ls "$work/folder" | tr '\n' ' ')"
+wait_for 10 no_encoder_window || fail "encoder window stayed"
+
+echo "a second start exits without a second window"
+"$ondrix" || fail "second start exited with $?"
+[ "$(window_count)" -eq 1 ] || fail "$(window_count) windows titled Ondrix"
+[ ! -e "$XDG_CONFIG_HOME/ondrix/ondrix.ini" ] || fail "second start wrote the profile"
+
+echo "closing the window writes the profile"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+wait "${pids[0]}" || fail "program exited with $?"
+grep -qx 'Path=lame' "$XDG_CONFIG_HOME/ondrix/ondrix.ini" || fail "profile not written"
