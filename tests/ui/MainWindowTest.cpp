@@ -221,11 +221,12 @@ TEST_F(MainWindowTest, IsGreyWithBlackTextAndGreyFields) {
     for (const auto& [where, point] : greyPoints) {
         EXPECT_EQ(image.pixelColor(point), grey) << where;
     }
-    // The label "lame location:" draws some pixels in pure black.
+    // The label "lame location:" draws its strokes in black (smoothed edges aside).
     bool blackText = false;
     for (int x = 20; x < 120 && !blackText; ++x) {
         for (int y = 140; y < 160 && !blackText; ++y) {
-            blackText = image.pixelColor(x, y) == QColor(0, 0, 0);
+            const QColor pixel = image.pixelColor(x, y);
+            blackText = std::max({pixel.red(), pixel.green(), pixel.blue()}) <= 16;
         }
     }
     EXPECT_TRUE(blackText);

@@ -1,4 +1,6 @@
 // Real starts of the program: one instance per user, however and whenever it is started.
+#include <sys/stat.h>
+
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
@@ -66,18 +68,23 @@ class SingleInstanceTest : public UiTestFixture {
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process->exitCode(), 0);
     }
-    std::string Profile() const { return ReadFile(ProfilePath().toStdString()); }
 
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
-TEST_F(SingleInstanceTest, ASecondStartEndsAtOnceAndLeavesTheProfileAlone) {
+TEST_F(SingleInstanceTest, ASecondStartEndsAtOnceWithoutTouchingTheProfile) {
     QProcess* first = Start();
     ASSERT_TRUE(PrimaryListens());
+    // In the profile's place a pipe without a writer: a start that opened it would hang.
+    const std::string profile = ProfilePath().toStdString();
+    std::filesystem::rename(profile, profile + ".kept");
+    ASSERT_EQ(mkfifo(profile.c_str(), 0600), 0);
     QProcess* second = Start();
     ExpectEndedWithZero(second);
     EXPECT_EQ(first->state(), QProcess::Running);
-    EXPECT_EQ(Profile(), kProfile);
+    EXPECT_TRUE(std::filesystem::is_fifo(profile));
+    std::filesystem::remove(profile);
+    EXPECT_EQ(ReadFile(profile + ".kept"), kProfile);
 }
 
 TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveOneRunning) {
