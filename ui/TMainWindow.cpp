@@ -65,6 +65,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
     CreateOutputOptions();
     CreateFormatTables();
     NameControls();
+    NameFieldsForScreenReaders();
     SetupWindow();
 }
 
@@ -170,6 +171,22 @@ void TMainWindow::NameControls() {
     };
     for (const auto& [control, name] : named) {
         control->setObjectName(QString::fromLatin1(name));
+    }
+}
+
+void TMainWindow::NameFieldsForScreenReaders() {
+    // Buttons, check boxes and texts are read by their own texts; a field is read by the text
+    // beside it, which the screen reader cannot tell from the layout alone.
+    const std::initializer_list<std::pair<QWidget*, QString>> named = {
+        {edits_.InputEdit, QStringLiteral("input")},
+        {edits_.EncoderEdit, QStringLiteral("lame location:")},
+        {displays_.PriorityBar, QStringLiteral("lame priority (0=idle, 4=highest):")},
+        {edits_.BitrateEdit, QStringLiteral("bitrate [kbps] (vbr min. bitrate):")},
+        {edits_.QualityEdit, QStringLiteral("quality (0=highest, 9=lowest):")},
+        {edits_.ResampleEdit, QStringLiteral("resample [kHz]: ")},
+    };
+    for (const auto& [control, name] : named) {
+        control->setAccessibleName(name);
     }
 }
 

@@ -104,6 +104,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void CreateOutputOptions();
     void CreateFormatTables();
     void NameControls();
+    void NameFieldsForScreenReaders();
 
     void AddGroupBox(const QString& text, QRect place);
     QPushButton* AddButton(const QString& text, QRect place, void (TMainWindow::*command)());

@@ -1,0 +1,42 @@
+// What a screen reader hears of the main window, read back through Qt's accessibility layer.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QWidget>
+
+#include "UiTestFixture.h"
+
+namespace {
+
+using AccessibilityTest = UiTestFixture;
+
+QString AccessibleName(QWidget* control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+TEST_F(AccessibilityTest, EveryFieldIsNamedByTheTextBesideIt) {
+    OpenWindow();
+    const struct {
+        const char* control;
+        QString name;
+    } kExpected[] = {
+        {"InputEdit", "input"},
+        {"EncoderEdit", "lame location:"},
+        {"PriorityBar", "lame priority (0=idle, 4=highest):"},
+        {"BitrateEdit", "bitrate [kbps] (vbr min. bitrate):"},
+        {"QualityEdit", "quality (0=highest, 9=lowest):"},
+        {"ResampleEdit", "resample [kHz]: "},
+        {"StartButton", "start"},
+        {"MakeBatchButton", "make batch"},
+        {"ReplaceCheck", "replace original"},
+        {"StereoRadio", "stereo"},
+        {"PsychoCheck", "disable psycho-accoustics"},
+        {"ErrorStatic", "bitrates(kbs): 8 16 24 32 40 48 56 64 80 96 112 128 144 160"},
+    };
+    for (const auto& expected : kExpected) {
+        SCOPED_TRACE(expected.control);
+        EXPECT_EQ(AccessibleName(Control<QWidget>(expected.control)), expected.name);
+    }
+}
+
+}  // namespace
