@@ -197,5 +197,7 @@ bool ProfileFile::Save(const Content& content) const {
     }
     const QString newline = content.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     const QByteArray bytes = (content.lines.join(newline) + newline).toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    // commit() does not notice a failure of its own final flush and would rename a short file
+    // over the profile, so the flush is checked first. Without commit() nothing is replaced.
+    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
 }
