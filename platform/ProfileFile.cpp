@@ -153,11 +153,13 @@ bool ProfileFile::WriteString(const QString& section, const QString& key, const 
 }
 
 ProfileFile::Load ProfileFile::Read(Content& content) const {
-    QFile file(path_);
-    if (!file.exists()) {
+    const QFileInfo info(path_);
+    if (!info.exists()) {
         return Load::Missing;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A pipe or a device in the profile's place would block the reader, which is the UI thread.
+    QFile file(path_);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         return Load::Unreadable;
     }
     const QByteArray bytes = file.readAll();

@@ -14,7 +14,8 @@ class ProfileFile {
     explicit ProfileFile(QString path);
 
     // Section and key compare case-insensitively, as the old profile files did. A missing,
-    // unreadable or unparseable file gives `defaultValue`; a value in double quotes loses them.
+    // unreadable or unparseable file, or one that is not a regular file, gives `defaultValue`;
+    // a value in double quotes loses them.
     QString ReadString(const QString& section, const QString& key,
                        const QString& defaultValue) const;
     // Replaces or adds the entry, keeping every other line; creates the folder when needed and

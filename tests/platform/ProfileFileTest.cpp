@@ -1,11 +1,13 @@
 #include "ProfileFile.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -181,12 +183,31 @@ TEST_F(ProfileWriteFailureTest, FolderIsARegularFile) {
     EXPECT_EQ(ReadFile(dir_.File("ondrix")), "a file where the folder should be");
 }
 
-TEST_F(ProfileWriteFailureTest, ProfileIsAFolder) {
-    std::filesystem::create_directories(ProfilePath() + "/inside");
-    ProfileFile profile(Q(ProfilePath()));
-    EXPECT_EQ(profile.ReadString(kSection, kKey, kDefault).toStdString(), "lame");
-    EXPECT_FALSE(profile.WriteString(kSection, kKey, QStringLiteral("/x")));
-    EXPECT_TRUE(Exists(ProfilePath() + "/inside"));
+TEST_F(ProfileWriteFailureTest, ProfileIsNotARegularFile) {
+    const struct {
+        const char* label;
+        std::function<bool(const std::string&)> make;
+        std::filesystem::file_type type;
+    } kCases[] = {
+        {"folder",
+         [](const std::string& path) {
+             return std::filesystem::create_directories(path + "/inside");
+         },
+         std::filesystem::file_type::directory},
+        // Opening a pipe without a writer would block for good.
+        {"pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
+         std::filesystem::file_type::fifo},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        WriteProfile(std::nullopt);
+        std::filesystem::create_directories(dir_.File("ondrix"));
+        ASSERT_TRUE(c.make(ProfilePath()));
+        ProfileFile profile(Q(ProfilePath()));
+        EXPECT_EQ(profile.ReadString(kSection, kKey, kDefault).toStdString(), "lame");
+        EXPECT_FALSE(profile.WriteString(kSection, kKey, QStringLiteral("/x")));
+        EXPECT_EQ(std::filesystem::status(ProfilePath()).type(), c.type);
+    }
 }
 
 TEST_F(ProfileWriteFailureTest, OldFileStaysWhole) {
