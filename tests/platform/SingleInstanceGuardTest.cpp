@@ -189,7 +189,7 @@ TEST_F(SingleInstanceGuardTest, AnotherUsersInstanceDoesNotCount) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "starting a program as another user needs root";
     }
-    // Without runtime folders both users fall back to the shared temporary folder, as /tmp is.
+    // Without runtime folders both users fall back to one shared temporary folder, open to all.
     const std::string shared = dir_.File("shared");
     mkdir(shared.c_str(), 0700);
     chmod(dir_.Path().c_str(), 0755);
