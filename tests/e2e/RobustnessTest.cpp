@@ -13,6 +13,13 @@ namespace {
 
 using RobustnessTest = RealBatchTest;
 
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's quarantine holds freed memory on purpose, so resident size says nothing there.
+constexpr bool kMeasuresMemory = false;
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+
 int OpenDescriptors() {
     const auto fds = std::filesystem::directory_iterator("/proc/self/fd");
     return static_cast<int>(std::distance(begin(fds), end(fds)));
@@ -51,9 +58,9 @@ TEST_F(RobustnessTest, ThousandTinyFilesLeakNoDescriptorsOrMemory) {
     EXPECT_EQ(CountFiles(dir_.Path(), ".mp3"), kFiles + 1);
     EXPECT_EQ(CountFiles(dir_.Path(), ".wav"), kFiles + 1);
     EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's quarantine holds freed memory on purpose
-    EXPECT_LT(ResidentKilobytes() - residentBefore, 4096);
-#endif
+    if (kMeasuresMemory) {
+        EXPECT_LT(ResidentKilobytes() - residentBefore, 4096);
+    }
 }
 
 TEST_F(RobustnessTest, KilledEncoderKeepsItsSourceAndBatchGoesOn) {
