@@ -4,30 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QTest>
-#include <cstdio>
 
+#include "Mp3Decoder.h"
 #include "WavWriter.h"
 
 namespace {
 
 constexpr int kBatchTimeoutMs = 120000;
 constexpr int kMp3FrameSamples = 1152;
-constexpr int kWavHeaderBytes = 44;
-constexpr int kBytesPerStereoFrame = 4;
-
-// The number of sample frames an MP3 decodes to, through the real decoder.
-long DecodedFrames(const std::string& mp3, const TempDir& scratch) {
-    const std::string decoded = scratch.File("decoded.wav");
-    if (QProcess::execute("mpg123", {"-q", "-w", QString::fromStdString(decoded),
-                                     QString::fromStdString(mp3)}) != 0) {
-        return -1;
-    }
-    const long bytes = static_cast<long>(ReadFile(decoded).size()) - kWavHeaderBytes;
-    std::remove(decoded.c_str());
-    return bytes / kBytesPerStereoFrame;
-}
 
 }  // namespace
 
@@ -66,5 +51,6 @@ void RealBatchTest::ExpectValidMp3(const std::string& path, int milliseconds) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(Exists(path));
     const long expected = static_cast<long>(kSampleRate) * milliseconds / 1000;
-    EXPECT_NEAR(DecodedFrames(path, scratch_), expected, kMp3FrameSamples);
+    EXPECT_NEAR(DecodedStereoFrames(path, scratch_.File("decoded.wav")), expected,
+                kMp3FrameSamples);
 }

@@ -7,7 +7,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
+#include "Mp3Decoder.h"
 #include "Scripts.h"
 #include "TmpfsMount.h"
 #include "UiTestFixture.h"
@@ -16,6 +19,20 @@
 namespace {
 
 constexpr int kBatchTimeoutMs = 60000;
+constexpr long kMp3FrameSamples = 1152;
+
+// Whether any process on the machine has `argument` on its command line.
+bool SomeProcessHasArgument(const std::string& argument) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        for (std::string word; std::getline(in, word, '\0');) {
+            if (word == argument) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 const QString kInputFilter = QStringLiteral("PCM files (*.wav)");
 
 class MainWindowConversionTest : public UiTestFixture {
@@ -148,6 +165,27 @@ TEST_F(MainWindowConversionTest, EveryButtonRefusesWhileTheEncoderRuns) {
     EXPECT_EQ(Control<QPlainTextEdit>("InputEdit")->toPlainText(), before);
     Home().Write("wavs/release", "");
     EXPECT_TRUE(BatchEnds());
+}
+
+TEST_F(MainWindowConversionTest, ClosingMidBatchLetsTheEncoderFinishAndKeepsEverySource) {
+    constexpr int kLongMs = 60000;
+    WriteWav(File("1.wav"), {.milliseconds = kLongMs});
+    Wav("2.wav");
+    OpenTickingWindow();
+    Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+    Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
+    Press("StartButton");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window_->Engine().State().LastName == "1.wav"; },
+                                kBatchTimeoutMs));
+    CloseWindow();
+
+    // The encoder started last goes on alone and writes its whole file.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !SomeProcessHasArgument(File("1.wav.mp3")); },
+                                kBatchTimeoutMs));
+    EXPECT_NEAR(DecodedStereoFrames(File("1.wav.mp3"), Home().File("decoded.wav")),
+                44100L * kLongMs / 1000, kMp3FrameSamples);
+    const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"1.wav", "1.wav.mp3", "2.wav"}));
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+// Decodes an MP3 with the real decoder (mpg123), to tell whether it is whole and how long.
+
+#include <string>
+
+// The stereo sample frames `mp3` decodes to, decoding into `scratchWav`; -1 when it cannot be
+// decoded.
+long DecodedStereoFrames(const std::string& mp3, const std::string& scratchWav);
