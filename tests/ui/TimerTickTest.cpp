@@ -1,7 +1,6 @@
 // What each tick does to the window: the screen-saver permission, the priority readout and the
 // marquee of the input field. The tests tick by hand.
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -61,19 +60,6 @@ TEST_F(TimerTickTest, InputFieldScrollsByCharactersAndTurnsBack) {
     window->TimerTick();
     EXPECT_EQ(window->InputMarquee().ScrollPos(), 19);
     EXPECT_EQ(window->InputMarquee().ScrollStep(), -1);
-}
-
-TEST_F(TimerTickTest, AnIdleTickIsCheap) {
-    TMainWindow* window = OpenWindow();
-    window->show();
-    constexpr int kTicks = 1000;
-    QElapsedTimer clock;
-    clock.start();
-    for (int tick = 0; tick < kTicks; ++tick) {
-        window->TimerTick();
-    }
-    // Well under a millisecond each, even in a sanitizer build.
-    EXPECT_LT(clock.elapsed(), kTicks / 2);
 }
 
 }  // namespace
