@@ -70,66 +70,78 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
 }
 
 void TMainWindow::CreateInputGroup() {
-    AddGroupBox(QStringLiteral("input"), {10, 10, 350, 60});
+    AddControl<QGroupBox>(QStringLiteral("input"), {10, 10, 350, 60});
     edits_.InputEdit = AddInputEdit({20, 32, 310, 25});
     buttons_.BrowseInputButton =
         AddButton(QStringLiteral("..."), {332, 37, 20, 15}, &TMainWindow::BrowseInput);
 }
 
 void TMainWindow::CreateGeneralGroup() {
-    AddGroupBox(QStringLiteral("general"), {10, 80, 350, 160});
+    AddControl<QGroupBox>(QStringLiteral("general"), {10, 80, 350, 160});
     buttons_.MakeBatchButton =
         AddButton(QStringLiteral("make batch"), {20, 105, 80, 20}, &TMainWindow::MakeBatch);
     buttons_.StartButton =
         AddButton(QStringLiteral("start"), {120, 105, 80, 20}, &TMainWindow::StartConversion);
     buttons_.StartButton->setDefault(true);
     AddStatic(QStringLiteral("lame location:"), {20, 140, 100, 20});
-    edits_.EncoderEdit = AddEdit(kNotAvailable, {120, 137, 210, 25});
+    edits_.EncoderEdit = AddControl<QLineEdit>(kNotAvailable, {120, 137, 210, 25});
     buttons_.BrowseEncoderButton =
         AddButton(QStringLiteral("..."), {332, 142, 20, 15}, &TMainWindow::BrowseEncoder);
     AddStatic(QStringLiteral("lame priority (0=idle, 4=highest):"), {20, 180, 210, 20});
     displays_.PriorityReadout = AddStatic(QStringLiteral("4"), {234, 180, 10, 20});
     displays_.PriorityBar = AddScrollBar({251, 180, 100, 0});
-    checks_.ReplaceCheck = AddCheck(QStringLiteral("replace original"), {20, 210, 150, 20});
-    checks_.ScreenSaverCheck = AddCheck(QStringLiteral("permit screensaver"), {200, 210, 150, 20});
+    checks_.ReplaceCheck =
+        AddControl<QCheckBox>(QStringLiteral("replace original"), {20, 210, 150, 20});
+    checks_.ScreenSaverCheck =
+        AddControl<QCheckBox>(QStringLiteral("permit screensaver"), {200, 210, 150, 20});
 }
 
 void TMainWindow::CreateQualitySettings() {
-    AddGroupBox(QStringLiteral("output"), {380, 10, 350, 425});
-    AddGroupBox(QStringLiteral("quality settings"), {390, 55, 330, 175});
-    AddGroupBox(QStringLiteral("mode"), {400, 75, 310, 80});
-    radios_.MonoRadio = AddRadio(QStringLiteral("mono"), {420, 100, 120, 20});
-    radios_.StereoRadio = AddRadio(QStringLiteral("stereo"), {570, 100, 120, 20});
-    radios_.JointRadio = AddRadio(QStringLiteral("joint stereo"), {420, 125, 120, 20});
-    radios_.MidSideRadio = AddRadio(QStringLiteral("mid/side stereo"), {570, 125, 120, 20});
+    AddControl<QGroupBox>(QStringLiteral("output"), {380, 10, 350, 425});
+    AddControl<QGroupBox>(QStringLiteral("quality settings"), {390, 55, 330, 175});
+    AddControl<QGroupBox>(QStringLiteral("mode"), {400, 75, 310, 80});
+    // Siblings under one parent: the four radio buttons exclude one another.
+    radios_.MonoRadio = AddControl<QRadioButton>(QStringLiteral("mono"), {420, 100, 120, 20});
+    radios_.StereoRadio = AddControl<QRadioButton>(QStringLiteral("stereo"), {570, 100, 120, 20});
+    radios_.JointRadio =
+        AddControl<QRadioButton>(QStringLiteral("joint stereo"), {420, 125, 120, 20});
+    radios_.MidSideRadio =
+        AddControl<QRadioButton>(QStringLiteral("mid/side stereo"), {570, 125, 120, 20});
     checks_.PsychoCheck =
-        AddCheck(QStringLiteral("disable psycho-accoustics"), {522, 170, 190, 20});
-    checks_.Band21Check = AddCheck(QStringLiteral("disable band 21 cutoff"), {522, 200, 190, 20});
-    checks_.BlockTypesCheck = AddCheck(QStringLiteral("allow block types"), {401, 200, 110, 20});
-    checks_.HighQualityCheck = AddCheck(QStringLiteral("higher quality"), {401, 170, 110, 20});
+        AddControl<QCheckBox>(QStringLiteral("disable psycho-accoustics"), {522, 170, 190, 20});
+    checks_.Band21Check =
+        AddControl<QCheckBox>(QStringLiteral("disable band 21 cutoff"), {522, 200, 190, 20});
+    checks_.BlockTypesCheck =
+        AddControl<QCheckBox>(QStringLiteral("allow block types"), {401, 200, 110, 20});
+    checks_.HighQualityCheck =
+        AddControl<QCheckBox>(QStringLiteral("higher quality"), {401, 170, 110, 20});
     AddStatic(QStringLiteral("bitrate [kbps] (vbr min. bitrate):"), {391, 32, 200, 20});
-    edits_.BitrateEdit = AddEdit(QString(), {597, 29, 123, 25});
+    edits_.BitrateEdit = AddControl<QLineEdit>(QString(), {597, 29, 123, 25});
 }
 
 void TMainWindow::CreateOutputOptions() {
-    AddGroupBox(QStringLiteral("variable bit rate"), {390, 240, 330, 90});
-    checks_.VbrCheck = AddCheck(QStringLiteral("enable vbr"), {400, 265, 100, 20});
+    AddControl<QGroupBox>(QStringLiteral("variable bit rate"), {390, 240, 330, 90});
+    checks_.VbrCheck = AddControl<QCheckBox>(QStringLiteral("enable vbr"), {400, 265, 100, 20});
     AddStatic(QStringLiteral("quality (0=highest, 9=lowest):"), {400, 295, 190, 20});
-    edits_.QualityEdit = AddEdit(QStringLiteral("0"), {600, 292, 100, 25});
-    checks_.ResampleCheck = AddCheck(QStringLiteral("resample [kHz]: "), {391, 345, 120, 20});
-    edits_.ResampleEdit = AddEdit(QStringLiteral("48"), {510, 342, 100, 25});
-    checks_.SwapBytesCheck = AddCheck(QStringLiteral("swap bytes"), {391, 380, 150, 20});
-    checks_.CrcCheck = AddCheck(QStringLiteral("CRC error protection"), {560, 380, 150, 20});
-    checks_.CopyrightCheck = AddCheck(QStringLiteral("mark as copyrighted"), {391, 405, 150, 20});
-    checks_.CopyCheck = AddCheck(QStringLiteral("mark as copy"), {560, 405, 150, 20});
+    edits_.QualityEdit = AddControl<QLineEdit>(QStringLiteral("0"), {600, 292, 100, 25});
+    checks_.ResampleCheck =
+        AddControl<QCheckBox>(QStringLiteral("resample [kHz]: "), {391, 345, 120, 20});
+    edits_.ResampleEdit = AddControl<QLineEdit>(QStringLiteral("48"), {510, 342, 100, 25});
+    checks_.SwapBytesCheck =
+        AddControl<QCheckBox>(QStringLiteral("swap bytes"), {391, 380, 150, 20});
+    checks_.CrcCheck =
+        AddControl<QCheckBox>(QStringLiteral("CRC error protection"), {560, 380, 150, 20});
+    checks_.CopyrightCheck =
+        AddControl<QCheckBox>(QStringLiteral("mark as copyrighted"), {391, 405, 150, 20});
+    checks_.CopyCheck = AddControl<QCheckBox>(QStringLiteral("mark as copy"), {560, 405, 150, 20});
 }
 
 void TMainWindow::CreateFormatTables() {
-    AddGroupBox(QStringLiteral("MPEG1"), {10, 250, 350, 85});
+    AddControl<QGroupBox>(QStringLiteral("MPEG1"), {10, 250, 350, 85});
     AddStatic(QStringLiteral("samplerates(kHz): 32 44.1 48"), {20, 272, 330, 30});
     AddStatic(QStringLiteral("bitrates(kbs): 32 48 56 64 80 96 112 128 160 192 224 256 320"),
               {20, 292, 330, 30});
-    AddGroupBox(QStringLiteral("MPEG2"), {10, 350, 350, 85});
+    AddControl<QGroupBox>(QStringLiteral("MPEG2"), {10, 350, 350, 85});
     AddStatic(QStringLiteral("samplerates(kHz): 16 22.05 24"), {20, 372, 330, 30});
     // The last line of the tables doubles as the place where command-line errors appear.
     displays_.ErrorStatic =
@@ -190,44 +202,25 @@ void TMainWindow::NameFieldsForScreenReaders() {
     }
 }
 
-void TMainWindow::AddGroupBox(const QString& text, QRect place) {
-    auto* box = new QGroupBox(text, this);
-    box->setGeometry(place);
+template <class Control>
+Control* TMainWindow::AddControl(const QString& text, QRect place) {
+    auto* control = new Control(text, this);
+    control->setGeometry(place);
+    return control;
 }
 
 QPushButton* TMainWindow::AddButton(const QString& text, QRect place,
                                     void (TMainWindow::*command)()) {
-    auto* button = new QPushButton(text, this);
-    button->setGeometry(place);
+    auto* button = AddControl<QPushButton>(text, place);
     connect(button, &QPushButton::clicked, this, command);
     return button;
 }
 
 QLabel* TMainWindow::AddStatic(const QString& text, QRect place) {
-    auto* label = new QLabel(text, this);
-    label->setGeometry(place);
+    auto* label = AddControl<QLabel>(text, place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
-}
-
-QLineEdit* TMainWindow::AddEdit(const QString& text, QRect place) {
-    auto* edit = new QLineEdit(text, this);
-    edit->setGeometry(place);
-    return edit;
-}
-
-QCheckBox* TMainWindow::AddCheck(const QString& text, QRect place) {
-    auto* check = new QCheckBox(text, this);
-    check->setGeometry(place);
-    return check;
-}
-
-QRadioButton* TMainWindow::AddRadio(const QString& text, QRect place) {
-    // Siblings under one parent: the four radio buttons exclude one another.
-    auto* radio = new QRadioButton(text, this);
-    radio->setGeometry(place);
-    return radio;
 }
 
 QPlainTextEdit* TMainWindow::AddInputEdit(QRect place) {

@@ -106,12 +106,11 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void NameControls();
     void NameFieldsForScreenReaders();
 
-    void AddGroupBox(const QString& text, QRect place);
+    // A control with its text at its place in the client area.
+    template <class Control>
+    Control* AddControl(const QString& text, QRect place);
     QPushButton* AddButton(const QString& text, QRect place, void (TMainWindow::*command)());
     QLabel* AddStatic(const QString& text, QRect place);
-    QLineEdit* AddEdit(const QString& text, QRect place);
-    QCheckBox* AddCheck(const QString& text, QRect place);
-    QRadioButton* AddRadio(const QString& text, QRect place);
     QPlainTextEdit* AddInputEdit(QRect place);
     QScrollBar* AddScrollBar(QRect place);
 
