@@ -27,13 +27,15 @@ TEST_F(ProfileTest, FirstStartShowsTheDefaultAndClosingSavesIt) {
 }
 
 TEST_F(ProfileTest, ClosingSavesTheLiveFieldAndKeepsOtherEntries) {
-    WriteProfile("[Other]\nKey=Value\n\n[Ondrix]\nPath=/opt/lame\nExtra=1\n");
+    // A line of words and a Latin-1 byte, as older editors leave them, must survive too.
+    const std::string others = "[Other]\nKey=Value\n; caf\xe9\njust words\n\n";
+    WriteProfile(others + "[Ondrix]\nPath=/opt/lame\nExtra=1\n");
     OpenWindow();
     auto* encoder = Control<QLineEdit>("EncoderEdit");
     EXPECT_EQ(encoder->text(), QStringLiteral("/opt/lame"));
     encoder->setText(QStringLiteral("/usr/bin/lame"));
     CloseWindow();
-    EXPECT_EQ(ProfileText(), "[Other]\nKey=Value\n\n[Ondrix]\nPath=/usr/bin/lame\nExtra=1\n");
+    EXPECT_EQ(ProfileText(), others + "[Ondrix]\nPath=/usr/bin/lame\nExtra=1\n");
 }
 
 TEST_F(ProfileTest, AnEmptyEntryGivesAnEmptyEncoderLocation) {
