@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TmpfsMount.h"
 #include "WavWriter.h"
 
 namespace {
@@ -263,6 +264,24 @@ TEST(Mp3FrameCheckFile, LongFileWalkedInPieces) {
         std::filesystem::resize_file(cut, size);
         EXPECT_FALSE(IsWholeMp3File(cut));
     }
+}
+
+// On a disk a few KB too small the encoder loses its last frames yet exits 0: the case the
+// check exists for.
+TEST(Mp3FrameCheckFile, OutputCutByFullDiskFails) {
+    constexpr std::size_t kPage = 4096;
+    TempDir dir;
+    const WavFormat fiveSeconds{.sampleRate = 44100, .channels = 2, .milliseconds = 5000};
+    const std::size_t wholeSize = Encode(dir, fiveSeconds, {}).size();
+    const std::size_t diskSize = wholeSize / kPage * kPage;
+    TmpfsMount disk(dir.File("disk"), std::to_string(diskSize));
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+    const std::string cut = disk.Path() + "/tone.mp3";
+    ASSERT_TRUE(RunLame({}, dir.File("tone.wav"), cut));
+    ASSERT_LT(std::filesystem::file_size(cut), wholeSize);
+    EXPECT_FALSE(IsWholeMp3File(cut));
 }
 
 }  // namespace
