@@ -198,8 +198,7 @@ struct TagFrame {
 TagFrame ReadTagFrame(std::span<const unsigned char> frame, const FrameHeader& header) {
     constexpr std::uint32_t kFramesFlag = 1;
     // The encoder writes its tag right after the side information even when the header
-    // announces a CRC, and reads it back from there. Every layer III frame has room for the
-    // tag's name, flags and count.
+    // announces a CRC, and reads it back from there.
     const auto at = frame.subspan(std::min(kHeaderBytes + header.sideInfoBytes, frame.size()));
     if (at.size() < 12 || !(StartsWith(at, "Xing") || StartsWith(at, "Info"))) {
         return {};
