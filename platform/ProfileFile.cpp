@@ -41,8 +41,8 @@ QByteArrayView Text(const QByteArray& line) {
     return text;
 }
 
-// Names and values are compared and shown as UTF-8; bytes that are not stand in the line only as
-// replacement characters, so the file itself keeps them.
+// A line is judged as UTF-8. A byte that is not becomes a replacement character here only; the
+// file keeps it, and a line that is no section, entry or comment is passed over, not refused.
 Line Classify(QByteArrayView bytes) {
     QString text = QString::fromUtf8(bytes);
     // A byte order mark, as some editors put before the first line.
