@@ -190,6 +190,10 @@ struct FinishCase {
     std::map<std::string, std::string> left;
 };
 
+void PrintTo(const FinishCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 const std::string kSong = kWavHeader + "song";
 
 std::string Mp3OfSong(const TempDir& dir) {
