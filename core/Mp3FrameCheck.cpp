@@ -25,7 +25,6 @@ struct FrameHeader {
     int sampleRate;
     std::size_t length;
     std::size_t sideInfoBytes;
-    bool crc;
 };
 
 std::optional<MpegVersion> VersionOf(unsigned bits) {
@@ -63,7 +62,6 @@ std::optional<FrameHeader> ParseHeader(std::span<const unsigned char> h) {
     }
     const auto version = VersionOf((h[1] >> 3) & 3);
     const unsigned layer = (h[1] >> 1) & 3;
-    const bool crc = (h[1] & 1) == 0;
     const unsigned bitrateIndex = h[2] >> 4;
     const unsigned rateIndex = (h[2] >> 2) & 3;
     const bool padding = (h[2] >> 1) & 1;
@@ -85,7 +83,6 @@ std::optional<FrameHeader> ParseHeader(std::span<const unsigned char> h) {
                                  sampleRate) +
         (padding ? 1 : 0);
     header.sideInfoBytes = sideInfo;
-    header.crc = crc;
     return header;
 }
 
@@ -121,7 +118,12 @@ class FileSource {
   public:
     FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
     std::uint64_t Size() const { return size_; }
+    // Empty when fewer than `length` bytes are there; what grows after the size was taken is
+    // not read.
     std::span<const unsigned char> At(std::uint64_t offset, std::size_t length) {
+        if (offset > size_ || size_ - offset < length) {
+            return {};
+        }
         if (offset < start_ || offset + length > start_ + window_.size()) {
             Fill(offset, std::max(length, kWindowBytes));
         }
@@ -193,24 +195,12 @@ struct TagFrame {
     std::optional<std::uint32_t> frames;
 };
 
-// The tag's flags and count start where it does; every layer III frame has room for them.
-std::span<const unsigned char> TagAt(std::span<const unsigned char> frame, std::size_t offset) {
-    const auto at = frame.subspan(std::min(offset, frame.size()));
-    return at.size() >= 12 && (StartsWith(at, "Xing") || StartsWith(at, "Info"))
-               ? at
-               : std::span<const unsigned char>{};
-}
-
 TagFrame ReadTagFrame(std::span<const unsigned char> frame, const FrameHeader& header) {
     constexpr std::uint32_t kFramesFlag = 1;
     // The encoder writes its tag right after the side information even when the header
-    // announces a CRC; other writers leave room for the CRC first.
-    const std::size_t offset = kHeaderBytes + header.sideInfoBytes;
-    auto at = TagAt(frame, offset);
-    if (at.empty() && header.crc) {
-        at = TagAt(frame, offset + 2);
-    }
-    if (at.empty()) {
+    // announces a CRC, and reads it back from there.
+    const auto at = frame.subspan(std::min(kHeaderBytes + header.sideInfoBytes, frame.size()));
+    if (at.size() < 12 || !(StartsWith(at, "Xing") || StartsWith(at, "Info"))) {
         return {};
     }
     TagFrame tag{.isTag = true, .frames = std::nullopt};
@@ -249,6 +239,7 @@ bool WalkIsWhole(Source& source) {
         audioFrames += (isFirst && tag.isTag) ? 0 : 1;
         offset += header->length;
     }
+    // The encoder (3.100) counts the frames after its tag frame, not the tag frame itself.
     return audioFrames > 0 && (!tag.frames || *tag.frames == audioFrames);
 }
 
