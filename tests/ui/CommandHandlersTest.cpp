@@ -142,17 +142,17 @@ TEST_F(CommandHandlersTest, StartWithANumericErrorShowsItAndBeginsNothing) {
 
 TEST_F(CommandHandlersTest, BrowseInputTakesTheLongNameAndTheNextDialogOpensInItsFolder) {
     OpenWindow();
-    // A link to the folder: the field gets the path the link stands for.
+    // A link to the folder stays as picked, so that the outputs land beside what was chosen.
     std::filesystem::create_directory_symlink(Home().File("wavs"), Home().File("link"));
     ExpectDialog(AnswerFileDialog(Folder("start"), kInputFilter, Path("link/Song.WAV")));
     Press("BrowseInputButton");
-    EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
+    EXPECT_EQ(Input(), Path("link/Song.WAV"));
     // The process stays where it was, so a disk it picked from can be unmounted.
     EXPECT_EQ(QDir::currentPath(), Folder("start"));
 
     ExpectDialog(AnswerFileDialog(Folder("link"), kInputFilter, QString()));
     Press("BrowseInputButton");
-    EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
+    EXPECT_EQ(Input(), Path("link/Song.WAV"));
     EXPECT_EQ(QDir::currentPath(), Folder("start"));
 }
 
