@@ -1,6 +1,7 @@
 #include "EncoderWindow.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,10 +38,14 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     // An encoder still running must not keep the program alive once its main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
+    widgets_.batchPlace = new QLabel(this);
+    widgets_.batchPlace->setObjectName(QStringLiteral("BatchPlace"));
+    layout->addWidget(widgets_.batchPlace);
     widgets_.progress = new QProgressBar(this);
     widgets_.progress->setRange(0, 100);
     widgets_.progress->setValue(0);
     widgets_.timeLeft = new QLabel(TimeLeftText(std::nullopt), this);
+    widgets_.timeLeft->setObjectName(QStringLiteral("TimeLeft"));
     widgets_.text = new QPlainTextEdit(this);
     widgets_.text->setReadOnly(true);
     widgets_.text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -49,6 +54,11 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     layout->addWidget(widgets_.timeLeft);
     layout->addWidget(widgets_.text);
     resize(640, 320);
+}
+
+void EncoderWindow::ShowBatchPlace(const BatchPlace& place) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(place.name));
+    widgets_.batchPlace->setText(tr("%1, %2 of %3").arg(name).arg(place.number).arg(place.count));
 }
 
 void EncoderWindow::AddOutput(const QByteArray& text) {

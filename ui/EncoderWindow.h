@@ -1,10 +1,11 @@
 #pragma once
-// The window titled "LAME" of one encoder run: shows the run's progress and the last lines of
-// its console text. Closing it by hand asks the launcher to stop the run; when and whether the
-// window is shown is left to EncoderWindows.
+// The window titled "LAME" of one encoder run: shows which file of its batch the run encodes,
+// the run's progress and the last lines of its console text. Closing it by hand asks the launcher
+// to stop the run; when and whether the window is shown is left to EncoderWindows.
 
 #include <QWidget>
 
+#include "BatchHost.h"
 #include "EncoderLauncher.h"
 #include "EncoderOutput.h"
 
@@ -19,6 +20,8 @@ class EncoderWindow : public QWidget {
   public:
     EncoderWindow(ProcessLauncher& launcher, RunId run);
 
+    // "SONG.WAV, 3 of 12".
+    void ShowBatchPlace(const BatchPlace& place);
     void AddOutput(const QByteArray& text);
     // Closes the window for a run that has ended, without stopping anything.
     void Finish();
@@ -34,6 +37,7 @@ class EncoderWindow : public QWidget {
     bool finished_ = false;
     EncoderOutput output_;
     struct {
+        QLabel* batchPlace = nullptr;
         QProgressBar* progress = nullptr;
         QLabel* timeLeft = nullptr;
         QPlainTextEdit* text = nullptr;

@@ -14,7 +14,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <cstdio>
 
+#include "BatchSummary.h"
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
 #include "ShowMessageBox.h"
@@ -70,7 +72,8 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
     : TColorWindow(title, QSize(741, 448), bus),
       engine_(lfnServices_, launcher_, *this),
       encoderWindows_(launcher_),
-      profile_(profilePath) {
+      profile_(profilePath),
+      notifier_(bus) {
     setAttribute(Qt::WA_DeleteOnClose);
     QCoreApplication::instance()->installEventFilter(this);
     CreateInputGroup();
@@ -382,6 +385,19 @@ int TMainWindow::PriorityPosition() const {
 
 void TMainWindow::ShowEraseFailure(const std::string& text) {
     ShowMessageBox(this, QString::fromStdString(text), QMessageBox::Warning);
+}
+
+void TMainWindow::EncoderLaunched(RunId run, const BatchPlace& place) {
+    encoderWindows_.ShowBatchPlace(run, place);
+}
+
+void TMainWindow::BatchEnded(const std::vector<FinishedFile>& files) {
+    const BatchSummary summary(files);
+    // For those who started the program from a terminal, where a notification may never show.
+    for (const QString& line : summary.Lines()) {
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    }
+    notifier_.Notify(summary.Body());
 }
 
 bool TMainWindow::RefusedWhileEncoderRuns() {

@@ -9,6 +9,7 @@
 #include "BatchEngine.h"
 #include "BatchHost.h"
 #include "CommandLine.h"
+#include "DesktopNotifier.h"
 #include "EncoderWindows.h"
 #include "LfnServices.h"
 #include "Marquee.h"
@@ -51,6 +52,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     bool ReplaceOriginalChecked() const override;
     int PriorityPosition() const override;
     void ShowEraseFailure(const std::string& text) override;
+    void EncoderLaunched(RunId run, const BatchPlace& place) override;
+    // Sums the batch up on standard error and in a desktop notification.
+    void BatchEnded(const std::vector<FinishedFile>& files) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,6 +133,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     BatchEngine engine_;
     EncoderWindows encoderWindows_;
     ProfileFile profile_;
+    DesktopNotifier notifier_;
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;

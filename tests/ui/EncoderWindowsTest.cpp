@@ -180,7 +180,7 @@ TEST_F(EncoderWindowsTest, ShowsTheRealEncodersProgress) {
     QObject::connect(&launcher, &ProcessLauncher::RunOutput, [&] {
         QWidget* window = LameWindows().front();
         percents.push_back(window->findChild<QProgressBar*>()->value());
-        timeLeft = window->findChild<QLabel*>()->text();
+        timeLeft = window->findChild<QLabel*>("TimeLeft")->text();
         text = ShownText(window);
     });
     const RunId run = launcher.Launch({"lame", {wav}, 0, ShowState::ShowNoActivate});
