@@ -154,7 +154,7 @@ TEST_F(AboutDialogTest, LaysOutTheTemplateInDialogUnits) {
         {ButtonWithText(dialog, "OK"), {51, 34, 40, 15}},
         {ButtonWithText(dialog, "ondrix@example.org"), {25, 73, 92, 10}},
         {LabelWithText(dialog, "any comments or suggestions to"), {15, 63, 112, 8}},
-        {LabelWithText(dialog, "Ondrix\n(c) 2026 the Ondrix developers"), {36, 5, 70, 23}},
+        {LabelWithText(dialog, "(c) 2026\nOndrix developers"), {36, 5, 70, 23}},
     };
     for (const auto& [item, units] : items) {
         ASSERT_NE(item, nullptr);
