@@ -164,6 +164,49 @@ TEST_F(AboutDialogTest, LaysOutTheTemplateInDialogUnits) {
     }
 }
 
+// The desktop's font for as long as it lives.
+class DesktopFont {
+  public:
+    explicit DesktopFont(int points) : saved_(QApplication::font()) {
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), points));
+    }
+    ~DesktopFont() { QApplication::setFont(saved_); }
+
+  private:
+    QFont saved_;
+};
+
+class AboutDialogFontTest : public AboutDialogTest, public testing::WithParamInterface<int> {};
+
+// Dialog units follow the font, so at a larger desktop font every text still shows whole.
+TEST_P(AboutDialogFontTest, EveryTextShowsWhole) {
+    const DesktopFont font(GetParam());
+    TAboutDialog dialog(&mainWindow);
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(label->text().toStdString());
+        const QSize needed = label->wordWrap() ? QSize(label->minimumSizeHint().width(),
+                                                       label->heightForWidth(label->width()))
+                                               : label->sizeHint();
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_LE(needed.height(), label->height());
+    }
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QFontMetrics metrics = button->fontMetrics();
+        // Clear of a frame of two pixels on either side.
+        EXPECT_LE(metrics.horizontalAdvance(button->text()) + 4, button->width());
+        EXPECT_LE(metrics.height(), button->height());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, AboutDialogFontTest, testing::Values(11, 13),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "pt";
+                         });
+
 TEST_F(AboutDialogTest, ShowsItsDrawnIconsAtTheSystemIconSize) {
     TAboutDialog dialog(&mainWindow);
     for (const char* name : {"icon10003", "icon10004"}) {
