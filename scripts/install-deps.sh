@@ -10,6 +10,7 @@ packages=(
     xvfb xauth dbus e2fsprogs
     librsvg2-bin desktop-file-utils appstream dpkg-dev
     openbox xdotool x11-utils
+    fonts-dejavu-core  # the font the window's pixel table was drawn for
 )
 
 missing=()
