@@ -69,8 +69,12 @@ TEST_F(KeyboardTest, ArrowKeysMoveNeitherTheRadioCheckNorTheFocus) {
     OpenActiveWindow();
     auto* stereo = Control<QRadioButton>("StereoRadio");
     stereo->setFocus(Qt::MouseFocusReason);
-    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
-        SCOPED_TRACE(QTest::toString(key));
+    const std::pair<Qt::Key, const char*> arrows[] = {{Qt::Key_Down, "Down"},
+                                                      {Qt::Key_Right, "Right"},
+                                                      {Qt::Key_Up, "Up"},
+                                                      {Qt::Key_Left, "Left"}};
+    for (const auto& [key, name] : arrows) {
+        SCOPED_TRACE(name);
         QTest::keyClick(stereo, key);
         EXPECT_EQ(QApplication::focusWidget(), stereo);
         EXPECT_TRUE(stereo->isChecked());
