@@ -1,13 +1,13 @@
 #include "EncoderWindow.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "BatchPlaceLabel.h"
 #include "ProcessLauncher.h"
 
 namespace {
@@ -38,8 +38,7 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     // An encoder still running must not keep the program alive once its main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
-    widgets_.batchPlace = new QLabel(this);
-    widgets_.batchPlace->setObjectName(QStringLiteral("BatchPlace"));
+    widgets_.batchPlace = new BatchPlaceLabel(this);
     layout->addWidget(widgets_.batchPlace);
     widgets_.progress = new QProgressBar(this);
     widgets_.progress->setRange(0, 100);
@@ -57,8 +56,7 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
 }
 
 void EncoderWindow::ShowBatchPlace(const BatchPlace& place) {
-    const QString name = QFile::decodeName(QByteArray::fromStdString(place.name));
-    widgets_.batchPlace->setText(tr("%1, %2 of %3").arg(name).arg(place.number).arg(place.count));
+    widgets_.batchPlace->SetPlace(place);
 }
 
 void EncoderWindow::AddOutput(const QByteArray& text) {

@@ -9,6 +9,7 @@
 #include "EncoderLauncher.h"
 #include "EncoderOutput.h"
 
+class BatchPlaceLabel;
 class ProcessLauncher;
 class QLabel;
 class QPlainTextEdit;
@@ -37,7 +38,7 @@ class EncoderWindow : public QWidget {
     bool finished_ = false;
     EncoderOutput output_;
     struct {
-        QLabel* batchPlace = nullptr;
+        BatchPlaceLabel* batchPlace = nullptr;
         QProgressBar* progress = nullptr;
         QLabel* timeLeft = nullptr;
         QPlainTextEdit* text = nullptr;
