@@ -6,32 +6,13 @@
 #include <optional>
 
 #include "PrivateBus.h"
+#include "QuietTest.h"
 #include "RecordingNotifications.h"
 
 namespace {
 
-QStringList g_warnings;
-
-void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        g_warnings << text;
-    }
-}
-
-// Nothing may be shown on the terminal either: every test fails on a warning from Qt.
-class DesktopNotifierTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        g_warnings.clear();
-        previousHandler_ = qInstallMessageHandler(RecordWarnings);
-    }
-    void TearDown() override {
-        qInstallMessageHandler(previousHandler_);
-        EXPECT_EQ(g_warnings, QStringList());
-    }
-
-    QtMessageHandler previousHandler_ = nullptr;
-};
+// Nothing may be shown: every test fails on a warning.
+class DesktopNotifierTest : public QuietTest {};
 
 const QString kBody = QStringLiteral("0 of 1 converted; kept: Tom & Jerry <live>.wav (\"x\")");
 

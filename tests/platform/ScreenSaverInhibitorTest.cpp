@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "PrivateBus.h"
+#include "QuietTest.h"
 #include "TempDir.h"
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -111,14 +112,6 @@ class RecordingPortal : public QObject {
     int requests_ = 0;
 };
 
-QStringList g_warnings;
-
-void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        g_warnings << text;
-    }
-}
-
 // The test's own bus with the inhibitor on its client connection and recording stand-ins of the
 // screen saver and the portal, which log every call they get.
 class InhibitorBus : public PrivateBus {
@@ -158,20 +151,8 @@ class InhibitorBus : public PrivateBus {
     std::unique_ptr<RecordingPortal> portal_;
 };
 
-// Nothing may be shown: every test fails on a warning from Qt or from the inhibitor.
-class ScreenSaverInhibitorTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        g_warnings.clear();
-        previousHandler_ = qInstallMessageHandler(RecordWarnings);
-    }
-    void TearDown() override {
-        qInstallMessageHandler(previousHandler_);
-        EXPECT_EQ(g_warnings, QStringList());
-    }
-
-    QtMessageHandler previousHandler_ = nullptr;
-};
+// Nothing may be shown: every test fails on a warning.
+class ScreenSaverInhibitorTest : public QuietTest {};
 
 TEST_F(ScreenSaverInhibitorTest, HoldsAnInhibitWhileNotAllowed) {
     const QString portalInhibit = QStringLiteral("Inhibit window '' flags 8 reason given");
