@@ -50,7 +50,8 @@ QString BatchSummary::Headline() const {
     if (converted_ < total_) {
         return tr("%1 of %2 converted").arg(converted_).arg(total_);
     }
-    // English has its own word for one; other languages find every form under the second.
+    // English needs a text of its own for one file; a translation gives every plural form of
+    // the second.
     return total_ == 1 ? tr("1 file converted")
                        : tr("%n files converted", nullptr, static_cast<int>(total_));
 }
