@@ -9,6 +9,10 @@ namespace {
 constexpr std::size_t kMaxRows = 200;
 // Output that never ends a line must not grow without bound; the rest of such a line is dropped.
 constexpr std::size_t kMaxColumns = 1000;
+// Far more than any sequence a terminal understands; the rest of a longer one is dropped.
+constexpr std::size_t kMaxCsiParameters = 32;
+// Progress lines kept from one piece of output, newest last; older ones would lose to them.
+constexpr std::size_t kMaxProgressCandidates = 8;
 constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
 
@@ -84,6 +88,7 @@ void EncoderOutput::Feed(std::string_view bytes) {
                 break;
         }
     }
+    TakeLatestProgress();
 }
 
 std::vector<std::string> EncoderOutput::LastLines(std::size_t count) const {
@@ -115,7 +120,9 @@ void EncoderOutput::TextByte(char byte) {
             break;
         case '\t':
             column_ = (column_ / 8 + 1) * 8;
-            segment_ += ' ';
+            if (segment_.size() < kMaxColumns) {
+                segment_ += ' ';
+            }
             break;
         default:
             // Other control characters move nothing on a terminal; bytes of UTF-8 text do print.
@@ -136,7 +143,9 @@ void EncoderOutput::CsiByte(char byte) {
         state_ = State::Text;
         ApplyCsi(byte);
     } else if (value >= 0x20 && value <= 0x3f) {
-        csiParameters_ += byte;
+        if (csiParameters_.size() < kMaxCsiParameters) {
+            csiParameters_ += byte;
+        }
     } else {
         // A control character inside a sequence aborts it, as terminals do.
         state_ = State::Text;
@@ -218,7 +227,10 @@ void EncoderOutput::Put(char byte) {
         row[column_] = byte;
     }
     ++column_;
-    segment_ += byte;
+    // Backspaces let a line be rewritten without end; no progress line is this long.
+    if (segment_.size() < kMaxColumns) {
+        segment_ += byte;
+    }
 }
 
 void EncoderOutput::NewLine() {
@@ -227,16 +239,31 @@ void EncoderOutput::NewLine() {
     column_ = 0;
     Row();
     if (rows_.size() > kMaxRows) {
-        rows_.erase(rows_.begin());
+        rows_.pop_front();
         --row_;
     }
 }
 
 void EncoderOutput::EndSegment() {
-    if (std::optional<EncoderProgress> progress = ParseProgressLine(segment_)) {
-        progress_ = progress;
+    // A cheap look first: an encoder that floods its console must not cost a parse per line.
+    if (segment_.size() < kMaxColumns && segment_.find("%)|") != std::string::npos) {
+        if (progressCandidates_.size() == kMaxProgressCandidates) {
+            progressCandidates_.erase(progressCandidates_.begin());
+        }
+        progressCandidates_.push_back(segment_);
     }
     segment_.clear();
+}
+
+void EncoderOutput::TakeLatestProgress() {
+    for (auto candidate = progressCandidates_.rbegin(); candidate != progressCandidates_.rend();
+         ++candidate) {
+        if (std::optional<EncoderProgress> progress = ParseProgressLine(*candidate)) {
+            progress_ = progress;
+            break;
+        }
+    }
+    progressCandidates_.clear();
 }
 
 std::string& EncoderOutput::Row() {

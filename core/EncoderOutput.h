@@ -1,8 +1,10 @@
 #pragma once
 // Turns the encoder's raw console output into the screen a terminal would show and the latest
-// progress it reported. Reading the output and drawing it are left to others.
+// progress it reported, in bounded memory however much is fed. Reading the output and drawing
+// it are left to others.
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,15 +38,19 @@ class EncoderOutput {
     void Put(char byte);
     void NewLine();
     void EndSegment();
+    void TakeLatestProgress();
     std::string& Row();
 
     State state_ = State::Text;
     std::string csiParameters_;
-    std::vector<std::string> rows_ = {""};
+    // Lines scroll off the top one by one, as many as are printed.
+    std::deque<std::string> rows_ = {""};
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     // The characters written since the cursor last jumped: one rewrite of one progress line.
     std::string segment_;
+    // Rewrites that may be progress lines, read once a piece is fed: only the latest counts.
+    std::vector<std::string> progressCandidates_;
     std::optional<EncoderProgress> progress_;
 };
 
