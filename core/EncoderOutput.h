@@ -3,6 +3,7 @@
 // progress it reported, in bounded memory however much is fed. Reading the output and drawing
 // it are left to others.
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -28,6 +29,7 @@ class EncoderOutput {
   private:
     enum class State { Text, Escape, Csi, Osc, OscEscape };
 
+    void FeedByte(char byte);
     void TextByte(char byte);
     void EscapeByte(char byte);
     void CsiByte(char byte);
@@ -35,7 +37,7 @@ class EncoderOutput {
     void ApplyCsi(char final);
     void EraseInLine(int mode);
     void EraseInDisplay(int mode);
-    void Put(char byte);
+    void Put(std::string_view text);
     void NewLine();
     void EndSegment();
     void TakeLatestProgress();
@@ -49,8 +51,11 @@ class EncoderOutput {
     std::size_t column_ = 0;
     // The characters written since the cursor last jumped: one rewrite of one progress line.
     std::string segment_;
-    // Rewrites that may be progress lines, read once a piece is fed: only the latest counts.
-    std::vector<std::string> progressCandidates_;
+    // The latest rewrites of one piece of output that may be progress lines, in a ring; they
+    // are read once the piece is fed, newest first.
+    static constexpr std::size_t kMaxProgressCandidates = 8;
+    std::array<std::string, kMaxProgressCandidates> progressCandidates_;
+    std::size_t candidates_ = 0;
     std::optional<EncoderProgress> progress_;
 };
 

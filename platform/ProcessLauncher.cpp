@@ -14,9 +14,10 @@
 
 namespace {
 
-// After a full chunk the output waits this long before the next read. An encoder's progress
-// needs a fraction of the throughput this leaves; one that floods blocks on its full pipe.
-constexpr std::chrono::milliseconds kOutputPause{50};
+// After each read the output rests this long, as long as the window waits between repaints. An
+// encoder's progress needs far less than a chunk per pause; one that floods blocks on its full
+// pipe instead of taking the front end's time.
+constexpr std::chrono::milliseconds kOutputPause{100};
 // What an ended run may still have in its pipe: as much as the largest pipe an unprivileged
 // program can ask for. A child it left behind may write on, so the rest is not waited for.
 constexpr int kTailChunks = 16;
@@ -204,7 +205,7 @@ qsizetype ProcessLauncher::ReadOutput(RunId id) {
     text.truncate(filled);
     if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) {
         Unwatch(run.outputNotifier, run.outputFd);
-    } else if (filled == kOutputChunkBytes) {
+    } else if (filled > 0) {
         PauseOutput(id);
     }
     if (!text.isEmpty()) {
