@@ -62,5 +62,12 @@ bool XServer::StartWindowManager() {
     windowManager_.setStandardErrorFile(QProcess::nullDevice());
     windowManager_.start(QStringLiteral("openbox"),
                          {QStringLiteral("--startup"), "echo " + QString::fromLatin1(kReady)});
-    return ReadLine(windowManager_) == kReady;
+    // Its own messages, such as a missing menu file, come on the same output.
+    for (QByteArray line = ReadLine(windowManager_); !line.isEmpty();
+         line = ReadLine(windowManager_)) {
+        if (line == kReady) {
+            return true;
+        }
+    }
+    return false;
 }
