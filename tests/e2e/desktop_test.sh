@@ -30,7 +30,11 @@ wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
 main_window() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | head -n 1; }
 window_count() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | wc -l; }
 has_window() { [ -n "$(main_window)" ]; }
-no_encoder_window() { ! xdotool search --onlyvisible --name '^LAME$' >/dev/null 2>&1; }
+encoder_window() { xdotool search --onlyvisible --name '^LAME$' 2>/dev/null | head -n 1; }
+has_encoder_window() { [ -n "$(encoder_window)" ]; }
+no_encoder_window() { ! has_encoder_window; }
+# The icon's width, height and pixels, as numbers.
+icon_of() { xprop -id "$1" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sed 's/^[^=]*=//'; }
 click() {  # click X Y: a left click at client coordinates of the main window
     xdotool windowactivate --sync "$window" mousemove --window "$window" "$1" "$2" click 1
     sleep 0.3
@@ -52,6 +56,17 @@ open(sys.argv[1], "wb").write(header + data)
 PY
 }
 
+# The first encoder run waits until the test has looked at its window; the rest run at once.
+mkdir "$work/bin"
+mkfifo "$work/hold"
+cat >"$work/bin/lame" <<EOF
+#!/bin/sh
+[ -p "$work/hold" ] && read -r _ <"$work/hold"
+exec "$(command -v lame)" "\$@"
+EOF
+chmod +x "$work/bin/lame"
+export PATH="$work/bin:$PATH"
+
 # A window mapped while the window manager is still starting may never be managed.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for 10 wm_ready || fail "window manager did not start"
@@ -67,6 +82,14 @@ make_wav "$work/single/SONG.WAV"
 click 342 44            # "..." beside the input
 choose_file "$work/single/SONG.WAV"
 click 160 115           # "start"
+wait_for 10 has_encoder_window || fail "no window titled LAME"
+echo "the encoder's window shows the program's icon"
+main_icon="$(icon_of "$window")"
+encoder_icon="$(icon_of "$(encoder_window)")"
+[[ "$main_icon" =~ ^[0-9]+,\ [0-9]+, ]] || fail "main window without icon: $main_icon"
+[ "$encoder_icon" = "$main_icon" ] || fail "LAME window's icon differs: ${encoder_icon:0:40}"
+echo go >"$work/hold"
+rm "$work/hold"
 wait_for 30 test -s "$work/single/SONG.mp3" || fail "SONG.mp3 not written"
 wait_for 10 no_encoder_window || fail "encoder window stayed"
 [ -f "$work/single/SONG.WAV" ] || fail "source deleted without replace original"
