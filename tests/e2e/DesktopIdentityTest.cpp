@@ -51,9 +51,13 @@ class DesktopIdentityTest : public testing::Test {
 
     // This user's environment in the temporary folder, without any display or session bus.
     QProcessEnvironment Environment(QProcessEnvironment environment) const {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
             environment.remove(QString::fromLatin1(name));
         }
+        // Without any address the bus library would launch a bus of its own on the X display.
+        environment.insert(
+            QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+            QStringLiteral("unix:path=") + QString::fromStdString(dir_.File("no-bus")));
         for (const auto& [name, folder] : {std::pair{"HOME", "home"},
                                            {"XDG_CONFIG_HOME", "config"},
                                            {"XDG_RUNTIME_DIR", "runtime"},

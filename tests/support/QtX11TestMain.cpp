@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     setenv("DISPLAY", server.Display().toLocal8Bit().constData(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Without any address the bus library would launch a session bus of its own on the display;
+    // the tests bring their own buses.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ondrix-test-no-bus", 1);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
