@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, validates its desktop entry and AppStream metadata, installs it
-# with apt-get and starts the installed program once on a virtual X server with a window
-# manager, closing it as a user would.
+# Builds the Debian package with Debian's hardening flags, validates its desktop entry and
+# AppStream metadata, checks the package with lintian (any error or warning fails; info tags are
+# shown), installs it with apt-get and starts the installed program once on a virtual X server
+# with a window manager, closing it as a user would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,13 +10,17 @@ sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 build=build-package
 
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DONDRIX_BUILD_TESTS=OFF \
-    -DONDRIX_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr
+    -DONDRIX_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS"
 cmake --build "$build" --parallel "$(nproc)"
 desktop-file-validate resources/desktop/org.ondrix.Ondrix.desktop
 appstreamcli validate --no-net resources/desktop/org.ondrix.Ondrix.metainfo.xml
 rm -f "$build"/ondrix_*.deb
 (cd "$build" && cpack)
+lintian --fail-on error,warning --display-info "$build"/ondrix_*.deb
+echo "lintian: no error or warning"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "$(ls "$build"/ondrix_*.deb | sed 's|^|./|')"
 
 home="$(mktemp -d)"
