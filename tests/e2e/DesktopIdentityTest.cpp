@@ -54,7 +54,8 @@ class DesktopIdentityTest : public testing::Test {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
             environment.remove(QString::fromLatin1(name));
         }
-        // Without any address the bus library would launch a bus of its own on the X display.
+        // Without any address the bus library tries to launch a bus for the X display, which
+        // fails and leaks on the way.
         environment.insert(
             QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
             QStringLiteral("unix:path=") + QString::fromStdString(dir_.File("no-bus")));

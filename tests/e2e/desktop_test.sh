@@ -8,6 +8,9 @@ ondrix="$1"
 work="$(mktemp -d)"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Without any address the bus library tries to launch a session bus for the X display, which
+# fails here and leaks a buffer on the way; an address that leads nowhere means no bus at once.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 openbox >/dev/null 2>&1 &
 wm=$!
 pids=()

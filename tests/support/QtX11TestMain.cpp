@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     setenv("DISPLAY", server.Display().toLocal8Bit().constData(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // Without any address the bus library would launch a session bus of its own on the display;
-    // the tests bring their own buses.
+    // Without any address the bus library tries to launch a session bus for the display, which
+    // fails and leaks on the way; the tests bring their own buses.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ondrix-test-no-bus", 1);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
