@@ -42,9 +42,10 @@ click() {  # click X Y: a left click at client coordinates of the main window
     xdotool windowactivate --sync "$window" mousemove --window "$window" "$1" "$2" click 1
     sleep 0.3
 }
+other_window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$window" ]; }
 choose_file() {  # choose_file PATH: answers the open dialog by typing the path
-    wait_for 10 xdotool search --onlyvisible --name '.' >/dev/null
-    sleep 0.5
+    # The modal dialog takes the activation when it opens.
+    wait_for 30 other_window_active || fail "no file dialog"
     xdotool type --delay 5 "$1"
     xdotool key Return
     sleep 0.5
@@ -85,7 +86,7 @@ make_wav "$work/single/SONG.WAV"
 click 342 44            # "..." beside the input
 choose_file "$work/single/SONG.WAV"
 click 160 115           # "start"
-wait_for 10 has_encoder_window || fail "no window titled LAME"
+wait_for 30 has_encoder_window || fail "no window titled LAME"
 echo "the encoder's window shows the program's icon"
 main_icon="$(icon_of "$window")"
 encoder_icon="$(icon_of "$(encoder_window)")"

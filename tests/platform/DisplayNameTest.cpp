@@ -42,7 +42,7 @@ TEST(DisplayNameTest, NamesTheDisplayOfThePlatformOnce) {
         {"X display with its screen", "xcb", ":0.1", std::nullopt, "x11-:0"},
         {"the local connection named", "xcb", "unix:3.0", std::nullopt, "x11-:3"},
         {"a forwarded display", "xcb", "localhost:10.0", std::nullopt, "x11-localhost:10"},
-        {"a name with a slash", "xcb", "/tmp/x:0", std::nullopt, "x11-%2Ftmp%2Fx:0"},
+        {"a name with a slash", "xcb", "a/b:0", std::nullopt, "x11-a%2Fb:0"},
         {"Wayland socket", "wayland", ":0", "wayland-1", "wayland-1"},
         {"Wayland's default socket", "wayland-egl", std::nullopt, std::nullopt, "wayland-0"},
         {"no display", "offscreen", ":0", "wayland-0", ""},
