@@ -31,7 +31,7 @@ void TColorWindow::changeEvent(QEvent* event) {
 }
 
 // The screen saver's request went to the active window alone, so only that window could keep
-// it off: in the background or minimized the screen may lock.
+// it off: in the background or minimized the screen saver may start.
 void TColorWindow::UpdateInhibit() {
     inhibitor_.SetAllowed(screenSaverAllowed_ || !isActiveWindow() || isMinimized());
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TempDir.h"
@@ -80,9 +81,18 @@ class DesktopIdentityTest : public testing::Test {
     QProcess* Start(const QProcessEnvironment& environment, const QStringList& arguments = {}) {
         auto& process = processes_.emplace_back(std::make_unique<QProcess>());
         process->setProcessEnvironment(environment);
+        // What the program complains about shows with the test's failure.
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QStringLiteral(ONDRIX_EXECUTABLE), arguments);
         EXPECT_TRUE(process->waitForStarted());
         return process.get();
+    }
+    // For a failure's message: whether the program still runs, or how it ended.
+    static std::string StateOf(const QProcess* process) {
+        if (process->state() != QProcess::NotRunning) {
+            return "the program runs";
+        }
+        return "the program ended with " + std::to_string(process->exitCode());
     }
     static bool Ended(QProcess* process) {
         // waitForFinished() is false for a process that has already ended.
@@ -146,7 +156,6 @@ TEST_F(DesktopIdentityTest, HelpAndVersionAnswerWithoutDisplayWindowOrGuard) {
             EXPECT_TRUE(QRegularExpression(c.output).match(output).hasMatch())
                 << output.toStdString();
         }
-        EXPECT_EQ(start->readAllStandardError().toStdString(), "");
         // The guard would have made its lock file in one of these.
         EXPECT_TRUE(Empty(dir_.File("runtime")));
         EXPECT_TRUE(Empty(dir_.File("tmp")));
@@ -156,9 +165,9 @@ TEST_F(DesktopIdentityTest, HelpAndVersionAnswerWithoutDisplayWindowOrGuard) {
 TEST_F(DesktopIdentityTest, WindowClassIsTheDesktopEntrysStartupWMClass) {
     const XServer server;
     ASSERT_TRUE(server.Running());
-    Start(On(server));
+    const QProcess* program = Start(On(server));
     const QString window = MainWindowOn(server);
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty()) << StateOf(program);
     // WM_CLASS(STRING) = "instance", "class"
     const QString wmClass = Output(server.Environment(), QStringLiteral("xprop"),
                                    {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")});
@@ -179,10 +188,10 @@ TEST_F(DesktopIdentityTest, EachDisplayHasAnInstanceOfItsOwn) {
     const XServer second;
     ASSERT_TRUE(first.Running() && second.Running());
     QProcess* onFirst = Start(On(first));
-    ASSERT_TRUE(PrimaryListensOn(first.Display()));
+    ASSERT_TRUE(PrimaryListensOn(first.Display())) << StateOf(onFirst);
     QProcess* onSecond = Start(On(second));
-    ASSERT_TRUE(PrimaryListensOn(second.Display()));
-    EXPECT_FALSE(MainWindowOn(second).isEmpty());
+    ASSERT_TRUE(PrimaryListensOn(second.Display())) << StateOf(onSecond);
+    EXPECT_FALSE(MainWindowOn(second).isEmpty()) << StateOf(onSecond);
 
     // The same display named with its screen is the same display.
     QProcess* again = Start(On(first, first.Display() + ".0"));
