@@ -2,10 +2,12 @@
 
 #include "DesktopIdentity.h"
 #include "DisplayName.h"
+#include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "TMainWindow.h"
 
 TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
+    ProcessLauncher::RestoreChildSignal();
     SetDesktopIdentity();
 }
 
