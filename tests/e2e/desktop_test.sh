@@ -11,7 +11,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Without any address the bus library tries to launch a session bus for the X display, which
 # fails here and leaks a buffer on the way; an address that leads nowhere means no bus at once.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-openbox >/dev/null 2>&1 &
+openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 pids=()
 cleanup() {
@@ -73,7 +73,7 @@ export PATH="$work/bin:$PATH"
 
 # A window mapped while the window manager is still starting may never be managed.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_ready || fail "window manager did not start"
+wait_for 10 wm_ready || fail "window manager did not start: $(cat "$work/openbox.log")"
 
 "$ondrix" &
 pids+=($!)
