@@ -9,6 +9,7 @@
 #include "BatchEngine.h"
 #include "BatchHost.h"
 #include "CommandLine.h"
+#include "DroppedInput.h"
 #include "EncoderWindows.h"
 #include "LfnServices.h"
 #include "Marquee.h"
@@ -43,6 +44,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     // A second start asks for this: the window keeps its state and is neither raised nor
     // activated.
     void ShowWithoutActivating();
+    // A file handed over from outside the window (a later start of the program) is taken as if
+    // chosen with the input's "...".
+    void OpenInput(const QString& path);
     // Logging out ends the program without saving the encoder location.
     void EndSessionWithoutSaving() { sessionEnding_ = true; }
 
@@ -57,6 +61,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     struct Edits {
@@ -122,6 +129,10 @@ class TMainWindow : public TColorWindow, public BatchHost {
     bool RequireInput();
     QString PickFile(const QString& filter, const QString& defaultSuffix);
     QString InputText() const;
+    void TakeInput(const QString& path);
+
+    void AcceptDroppedFiles();
+    void TakeDrop(const DroppedInput& drop);
     void ScrollInputBy(int characters);
 
     ProcessLauncher launcher_;
