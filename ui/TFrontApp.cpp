@@ -2,35 +2,59 @@
 
 #include <QSessionManager>
 
+#include <cstdio>
+
 #include "ProfileFile.h"
+#include "StartInput.h"
 #include "TMainWindow.h"
 
 TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {}
 
 int TFrontApp::Run() {
-    if (!guard_.TryBecomePrimary()) {
-        return HandOverToPrimary();
+    const StartInput input = ReadStartInput(QCoreApplication::arguments());
+    if (!input.error.isEmpty()) {
+        std::fputs(qPrintable(input.error + u'\n'), stderr);
+        return 1;
     }
-    InitMainWindow();
+    if (!guard_.TryBecomePrimary()) {
+        return HandOverToPrimary(input.path);
+    }
+    InitMainWindow(input.path);
     app_.exec();
     return 0;
 }
 
-void TFrontApp::InitMainWindow() {
+void TFrontApp::InitMainWindow(const QString& input) {
     auto* window = new TMainWindow(QStringLiteral("Ondrix"), ProfileFile::DefaultPath(),
                                    QDBusConnection::sessionBus());
     QObject::connect(&guard_, &SingleInstanceGuard::ShowRequested, window,
                      &TMainWindow::ShowWithoutActivating);
     QObject::connect(&app_, &QGuiApplication::commitDataRequest, window,
                      &TMainWindow::EndSessionWithoutSaving, Qt::DirectConnection);
+    // Queued, so that a message box the file brings does not open inside the guard's reading.
+    QObject::connect(
+        &guard_, &SingleInstanceGuard::OpenRequested, window,
+        [window](const QString& path) {
+            window->ShowWithoutActivating();
+            window->OpenInput(path);
+        },
+        Qt::QueuedConnection);
     window->show();
+    if (!input.isEmpty()) {
+        window->OpenInput(input);
+    }
 }
 
-int TFrontApp::HandOverToPrimary() {
-    // The running instance shows its window; this one ends without a window or the profile.
+int TFrontApp::HandOverToPrimary(const QString& input) {
+    // The running instance shows its window and takes the file; this one ends without a window
+    // or the profile.
     QObject::connect(&guard_, &SingleInstanceGuard::Done, &app_, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    guard_.AskPrimaryToShow();
+    if (input.isEmpty()) {
+        guard_.AskPrimaryToShow();
+    } else {
+        guard_.AskPrimaryToOpen(input);
+    }
     app_.exec();
     return 0;
 }
