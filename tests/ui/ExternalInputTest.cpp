@@ -1,6 +1,7 @@
-// Files dropped on the main window: one WAV file or one folder becomes the input, anything else
-// is refused by the drop cursor. The events go to the window's platform window, so Qt picks the
-// widget under the cursor as it does for a drag from another program.
+// Files given to the main window from outside: dropped on it, where one WAV file or one folder
+// becomes the input and anything else is refused by the drop cursor, or handed over by a later
+// start. Drag events go to the window's platform window, so Qt picks the widget under the cursor
+// as it does for a drag from another program.
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -22,9 +23,9 @@ namespace {
 constexpr int kWaitMs = 15000;
 const QString kUntouched = QStringLiteral("/before/the/drop.wav");
 
-class DropTest : public UiTestFixture {
+class ExternalInputTest : public UiTestFixture {
   public:
-    DropTest() {
+    ExternalInputTest() {
         QDir().mkpath(Path("wavs"));
         Home().Write("wavs/Song.WAV", "");
         Home().Write("wavs/notes.txt", "");
@@ -83,7 +84,7 @@ QUrl File(const QString& path) {
     return QUrl::fromLocalFile(path);
 }
 
-TEST_F(DropTest, OneWavFileOrOneFolderBecomesTheInput) {
+TEST_F(ExternalInputTest, OneWavFileOrOneFolderBecomesTheInput) {
     const QString song = Path("wavs/Song.WAV");
     const QString batch = Path("wavs") + QStringLiteral("/*.WAV");
     const struct {
@@ -124,7 +125,7 @@ TEST_F(DropTest, OneWavFileOrOneFolderBecomesTheInput) {
     }
 }
 
-TEST_F(DropTest, AFileDroppedAnywhereOnTheWindowIsForTheInput) {
+TEST_F(ExternalInputTest, AFileDroppedAnywhereOnTheWindowIsForTheInput) {
     const QString song = Path("wavs/Song.WAV");
     OpenShownWindow();
     // Enabled fields, which would otherwise take the path as their text, a button, a check box.
@@ -139,7 +140,20 @@ TEST_F(DropTest, AFileDroppedAnywhereOnTheWindowIsForTheInput) {
     }
 }
 
-TEST_F(DropTest, WhileTheEncoderRunsADropOnlySaysSo) {
+TEST_F(ExternalInputTest, AHandedOverFileIsTakenAsIfChosen) {
+    TMainWindow* window = OpenShownWindow();
+    window->OpenInput(Path("link/Song.WAV"));
+    EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
+    // Gone since it was handed over, or a folder: not a file the input's dialog would offer.
+    for (const char* name : {"wavs/Gone.WAV", "wavs"}) {
+        SCOPED_TRACE(name);
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(kUntouched);
+        window->OpenInput(Path(name));
+        EXPECT_EQ(Input(), kUntouched);
+    }
+}
+
+TEST_F(ExternalInputTest, WhileTheEncoderRunsADropOrAHandedOverFileOnlySaysSo) {
     const std::string release = Home().File("release");
     const std::string encoder = WriteScript(
         Home().File("encoder"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done");
@@ -155,6 +169,10 @@ TEST_F(DropTest, WhileTheEncoderRunsADropOnlySaysSo) {
     // The cursor still takes the drop, so that the window can say why it does nothing with it.
     const Outcome outcome = Drag({File(Path("wavs"))}, "InputEdit", true);
     EXPECT_TRUE(outcome.entered && outcome.moved && outcome.dropped);
+    EXPECT_EQ(PendingDialogs(), 0u);
+    EXPECT_EQ(Input(), before);
+    ExpectDialog(AnswerBox(QStringLiteral("LAME already running"), QMessageBox::Warning));
+    window->OpenInput(QString::fromStdString(Home().Write("wavs/Other.wav", "")));
     EXPECT_EQ(PendingDialogs(), 0u);
     EXPECT_EQ(Input(), before);
 
