@@ -1,7 +1,5 @@
 #include "TFrontApp.h"
 
-#include <QSessionManager>
-
 #include <cstdio>
 
 #include "ProfileFile.h"
@@ -29,8 +27,6 @@ void TFrontApp::InitMainWindow(const QString& input) {
                                    QDBusConnection::sessionBus());
     QObject::connect(&guard_, &SingleInstanceGuard::ShowRequested, window,
                      &TMainWindow::ShowWithoutActivating);
-    QObject::connect(&app_, &QGuiApplication::commitDataRequest, window,
-                     &TMainWindow::EndSessionWithoutSaving, Qt::DirectConnection);
     // Queued, so that a message box the file brings does not open inside the guard's reading.
     QObject::connect(
         &guard_, &SingleInstanceGuard::OpenRequested, window,

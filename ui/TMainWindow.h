@@ -47,8 +47,6 @@ class TMainWindow : public TColorWindow, public BatchHost {
     // A file handed over from outside the window (a later start of the program) is taken as if
     // chosen with the input's "...".
     void OpenInput(const QString& path);
-    // Logging out ends the program without saving the encoder location.
-    void EndSessionWithoutSaving() { sessionEnding_ = true; }
 
     const BatchEngine& Engine() const { return engine_; }
     const Marquee& InputMarquee() const { return marquee_; }
@@ -60,6 +58,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The end of the session ends the program without saving the encoder location.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -143,6 +143,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;
+    // Where the next file dialog opens; empty until one was used, so the first opens in the
+    // process's folder.
+    QString dialogFolder_;
 
     Edits edits_;
     Radios radios_;

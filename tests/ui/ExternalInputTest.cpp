@@ -94,15 +94,15 @@ TEST_F(ExternalInputTest, OneWavFileOrOneFolderBecomesTheInput) {
         QString input;  // empty: refused, the input stays as it was
     } cases[] = {
         {"one WAV file", {File(song)}, {}, song},
-        {"a WAV file through a link to its folder: its long name",
+        {"a WAV file through a link to its folder: kept as dropped",
          {File(Path("link/Song.WAV"))},
          {},
-         song},
+         Path("link/Song.WAV")},
         {"one folder: its WAV files", {File(Path("wavs"))}, {}, batch},
         {"a folder through a link, with a slash at the end",
          {File(Path("link") + u'/')},
          {},
-         batch},
+         Path("link/*.WAV")},
         {"the root folder", {File(QStringLiteral("/"))}, {}, QStringLiteral("/*.WAV")},
         {"a file that is no WAV", {File(Path("wavs/notes.txt"))}, {}, {}},
         {"a WAV file that does not exist", {File(Path("wavs/Gone.wav"))}, {}, {}},
@@ -142,7 +142,8 @@ TEST_F(ExternalInputTest, AFileDroppedAnywhereOnTheWindowIsForTheInput) {
 
 TEST_F(ExternalInputTest, AHandedOverFileIsTakenAsIfChosen) {
     TMainWindow* window = OpenShownWindow();
-    window->OpenInput(Path("link/Song.WAV"));
+    // Its long name, as the input's dialog gives it.
+    window->OpenInput(Path("wavs/./Song.WAV"));
     EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
     // Gone since it was handed over, or a folder: not a file the input's dialog would offer.
     for (const char* name : {"wavs/Gone.WAV", "wavs"}) {
