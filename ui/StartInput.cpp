@@ -12,11 +12,16 @@ QString Tr(const char* text) {
 
 }  // namespace
 
+void AddFileArgument(QCommandLineParser& parser) {
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 Tr("Start with FILE as the input, as if chosen with its \"...\"."),
+                                 QStringLiteral("[FILE]"));
+}
+
 StartInput ReadStartInput(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("FILE"), Tr("The WAV file to convert."),
-                                 QStringLiteral("[FILE]"));
-    // Options are answered before the window's application starts; only FILE is read here.
+    AddFileArgument(parser);
+    // Options are not read here, only FILE; an unknown one is no FILE.
     parser.parse(arguments);
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) {

@@ -6,9 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+class QCommandLineParser;
+
 struct StartInput {
     QString path;   // empty without a FILE
     QString error;  // set when the command line names no single existing file
 };
 
 StartInput ReadStartInput(const QStringList& arguments);
+// FILE as the command line's help lists it.
+void AddFileArgument(QCommandLineParser& parser);
