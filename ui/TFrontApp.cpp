@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "StartInput.h"
 #include "TMainWindow.h"
 
-TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {}
+TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
+    ProcessLauncher::RestoreChildSignal();
+}
 
 int TFrontApp::Run() {
     const StartInput input = ReadStartInput(QCoreApplication::arguments());
