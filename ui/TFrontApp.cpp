@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "DesktopIdentity.h"
+#include "DisplayName.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "StartInput.h"
@@ -9,6 +11,7 @@
 
 TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
     ProcessLauncher::RestoreChildSignal();
+    SetDesktopIdentity();
 }
 
 int TFrontApp::Run() {
@@ -17,12 +20,11 @@ int TFrontApp::Run() {
         std::fputs(qPrintable(input.error + u'\n'), stderr);
         return 1;
     }
-    if (!guard_.TryBecomePrimary()) {
+    if (!guard_.TryBecomePrimary(DisplayName(QGuiApplication::platformName()))) {
         return HandOverToPrimary(input.path);
     }
     InitMainWindow(input.path);
-    app_.exec();
-    return 0;
+    return app_.exec();
 }
 
 void TFrontApp::InitMainWindow(const QString& input) {
@@ -54,6 +56,5 @@ int TFrontApp::HandOverToPrimary(const QString& input) {
     } else {
         guard_.AskPrimaryToOpen(input);
     }
-    app_.exec();
-    return 0;
+    return app_.exec();
 }
