@@ -158,8 +158,11 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFileOverAsAnAbsolutePath) {
     std::filesystem::create_directories(Home().File("wavs"));
     Home().Write("wavs/SONG.WAV", "");
     // Started in the file's folder with its bare name: the running instance stands elsewhere.
+    // Qt's own options beside it are Qt's, not a second FILE.
     QDir::setCurrent(QString::fromStdString(Home().File("wavs")));
-    QProcess* second = Start(QStringLiteral(ONDRIX_EXECUTABLE), {QStringLiteral("SONG.WAV")});
+    QProcess* second = Start(
+        QStringLiteral(ONDRIX_EXECUTABLE),
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("SONG.WAV")});
     // Waited for with the event loop running, since this guard answers from it.
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, kStartTimeoutMs));
     ASSERT_TRUE(
