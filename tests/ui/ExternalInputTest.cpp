@@ -109,7 +109,8 @@ TEST_F(ExternalInputTest, OneWavFileOrOneFolderBecomesTheInput) {
         {"two WAV files", {File(song), File(song)}, {}, {}},
         {"a WAV file and a folder", {File(song), File(Path("wavs"))}, {}, {}},
         {"a web address", {QUrl(QStringLiteral("https://example.org/Song.WAV"))}, {}, {}},
-        {"a file of another host", {QUrl(QStringLiteral("file://server/wavs/Song.WAV"))}, {}, {}},
+        // The host takes the path's first folder: read as a local path, it would name the song.
+        {"a file of another host", {QUrl(QStringLiteral("file:/") + song)}, {}, {}},
         {"a text naming a WAV file", {}, song, {}},
     };
     OpenShownWindow();
