@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kMaxAttempts = 20;
-constexpr int kRetryMs = 100;
-constexpr int kAnswerMs = 5000;
 constexpr qint64 kMaxLine = 64;
 constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
@@ -51,7 +48,8 @@ QString PrivateFolder() {
 
 }  // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(QObject* parent) : QObject(parent) {
+SingleInstanceGuard::SingleInstanceGuard(SingleInstanceTiming timing, QObject* parent)
+    : QObject(parent), timing_(timing) {
     retryTimer_.setSingleShot(true);
     answerTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, &SingleInstanceGuard::Attempt);
@@ -65,7 +63,7 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     server_.close();
 }
 
-bool SingleInstanceGuard::TryBecomePrimary() {
+bool SingleInstanceGuard::TryLock() {
     folder_ = PrivateFolder();
     if (folder_.isEmpty()) {
         return true;
@@ -74,12 +72,8 @@ bool SingleInstanceGuard::TryBecomePrimary() {
     // The lock is held for the whole run, so its age says nothing. QLockFile still takes over a
     // lock whose process has gone, which is what a crashed instance leaves behind.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
-        Listen();
-        return true;
-    }
     // Only a live holder is another instance; a lock that cannot be made leaves us unguarded.
-    return lock_->error() != QLockFile::LockFailedError;
+    return lock_->tryLock(0) || lock_->error() != QLockFile::LockFailedError;
 }
 
 QString SingleInstanceGuard::SocketPath() const {
@@ -87,6 +81,9 @@ QString SingleInstanceGuard::SocketPath() const {
 }
 
 void SingleInstanceGuard::Listen() {
+    if (lock_ == nullptr || !lock_->isLocked()) {
+        return;
+    }
     // Only the holder of the lock listens, so a socket file found now was left by an instance
     // that died; listen() would fail on it. Removing it any earlier could cut off a live one.
     QLocalServer::removeServer(SocketPath());
@@ -143,7 +140,7 @@ void SingleInstanceGuard::Attempt() {
 
 void SingleInstanceGuard::SendRequest() {
     client_->write(kShowRequest);
-    answerTimer_.start(kAnswerMs);
+    answerTimer_.start(timing_.answerTimeout);
 }
 
 void SingleInstanceGuard::ReadAnswer() {
@@ -158,11 +155,11 @@ void SingleInstanceGuard::RetryOrGiveUp(int attempt) {
         return;
     }
     DropClient();
-    if (attempts_ >= kMaxAttempts) {
+    if (attempts_ >= timing_.attempts) {
         Finish();
         return;
     }
-    retryTimer_.start(kRetryMs);
+    retryTimer_.start(timing_.retryInterval);
 }
 
 void SingleInstanceGuard::DropClient() {

@@ -7,21 +7,32 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 class QLocalSocket;
+
+// How long a later start keeps asking a running instance before it gives up.
+struct SingleInstanceTiming {
+    int attempts = 20;  // connection attempts while the running instance is not yet listening
+    std::chrono::milliseconds retryInterval{100};
+    std::chrono::milliseconds answerTimeout{5000};  // for the answer to a delivered request
+};
 
 class SingleInstanceGuard : public QObject {
     Q_OBJECT
 
   public:
-    explicit SingleInstanceGuard(QObject* parent = nullptr);
+    explicit SingleInstanceGuard(SingleInstanceTiming timing = {}, QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
 
-    // Takes the per-user lock and listens; false when another instance of this user runs.
-    // Non-blocking. Also true, without a guard, when no private folder can be had: a second
-    // window is a smaller harm than a program that never starts.
-    bool TryBecomePrimary();
+    // Takes the per-user lock; false when another instance of this user runs. Non-blocking, and
+    // needs no application object, so the caller can choose one after the answer. Also true,
+    // without a guard, when no private folder can be had: a second window is a smaller harm
+    // than a program that never starts.
+    bool TryLock();
+    // After a successful TryLock, once an application object exists: listens for later starts.
+    void Listen();
     // Secondary only: asks the running instance to show itself, asynchronously; emits Done()
     // once the request was delivered or given up (after a bounded number of retries).
     void AskPrimaryToShow();
@@ -32,7 +43,6 @@ class SingleInstanceGuard : public QObject {
 
   private:
     QString SocketPath() const;
-    void Listen();
     void AcceptRequests();
     void ReadRequests(QLocalSocket* socket);
     void Attempt();
@@ -42,6 +52,7 @@ class SingleInstanceGuard : public QObject {
     void DropClient();
     void Finish();
 
+    SingleInstanceTiming timing_;
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;

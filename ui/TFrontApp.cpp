@@ -5,32 +5,38 @@
 #include "ProfileFile.h"
 #include "TMainWindow.h"
 
-TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {}
+TFrontApp::TFrontApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
 
 int TFrontApp::Run() {
-    if (!guard_.TryBecomePrimary()) {
+    // Decided before any application object exists: a second start shows nothing, so it gets no
+    // GUI application, whose accessibility bridge would open the session bus.
+    if (!guard_.TryLock()) {
         return HandOverToPrimary();
     }
-    InitMainWindow();
-    app_.exec();
+    auto* gui = new QApplication(argc_, argv_);
+    app_.reset(gui);
+    guard_.Listen();
+    InitMainWindow(*gui);
+    gui->exec();
     return 0;
 }
 
-void TFrontApp::InitMainWindow() {
+void TFrontApp::InitMainWindow(QApplication& app) {
     auto* window = new TMainWindow(QStringLiteral("Ondrix"), ProfileFile::DefaultPath(),
                                    QDBusConnection::sessionBus());
     QObject::connect(&guard_, &SingleInstanceGuard::ShowRequested, window,
                      &TMainWindow::ShowWithoutActivating);
-    QObject::connect(&app_, &QGuiApplication::commitDataRequest, window,
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
                      &TMainWindow::EndSessionWithoutSaving, Qt::DirectConnection);
     window->show();
 }
 
 int TFrontApp::HandOverToPrimary() {
     // The running instance shows its window; this one ends without a window or the profile.
-    QObject::connect(&guard_, &SingleInstanceGuard::Done, &app_, &QCoreApplication::quit,
+    app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+    QObject::connect(&guard_, &SingleInstanceGuard::Done, app_.get(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     guard_.AskPrimaryToShow();
-    app_.exec();
+    app_->exec();
     return 0;
 }

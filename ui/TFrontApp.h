@@ -3,6 +3,7 @@
 // loop, and creates the main window. The window deletes itself when it is closed.
 
 #include <QApplication>
+#include <memory>
 
 #include "SingleInstanceGuard.h"
 
@@ -14,9 +15,12 @@ class TFrontApp {
     int Run();
 
   private:
-    void InitMainWindow();
+    void InitMainWindow(QApplication& app);
     int HandOverToPrimary();
 
-    QApplication app_;
+    int& argc_;
+    char** argv_;
+    // Declared before the guard, so the guard's socket closes while the event loop still exists.
+    std::unique_ptr<QCoreApplication> app_;
     SingleInstanceGuard guard_;
 };

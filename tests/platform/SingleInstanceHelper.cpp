@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     WaitForGo();
     SingleInstanceGuard guard;
-    if (!guard.TryBecomePrimary()) {
+    if (!guard.TryLock()) {
         Say("secondary");
         QObject::connect(&guard, &SingleInstanceGuard::Done, &app, [] {
             Say("done");
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         guard.AskPrimaryToShow();
         return app.exec();
     }
+    guard.Listen();
     Say("primary");
     QObject::connect(&guard, &SingleInstanceGuard::ShowRequested, &app, [] { Say("show"); });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
