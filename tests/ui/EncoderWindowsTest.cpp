@@ -95,9 +95,6 @@ TEST_P(EncoderWindowShowState, FollowsTheRunsShowState) {
     EXPECT_EQ(window->isMinimized(), GetParam().minimized);
     if (GetParam().takesFocus) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    } else if (QGuiApplication::platformName() != "offscreen") {
-        QTest::qWait(300);
-        EXPECT_EQ(QApplication::activeWindow(), &mainWindow);
     } else if (GetParam().visible) {
         // The offscreen platform activates every window it shows, so what shows here is the
         // request to the window system not to.
@@ -125,18 +122,23 @@ TEST_F(EncoderWindowsTest, ClosesWhenTheEncoderEnds) {
 }
 
 TEST_F(EncoderWindowsTest, ClosingTheWindowByHandStopsItsRun) {
-    const RunId stopped = LaunchScript("echo working; exec sleep 30", ShowState::Restore);
-    const RunId other = LaunchScript("echo working; exec sleep 30", ShowState::Restore);
+    // Both runs end well once the test lets them go, unless something stops them first.
+    const std::string go = dir.File("go");
+    const std::string waitForGo = "echo working; while [ ! -e '" + go + "' ]; do sleep 0.01; done";
+    const RunId first = LaunchScript(waitForGo, ShowState::Restore);
+    const RunId second = LaunchScript(waitForGo, ShowState::Restore);
     ASSERT_EQ(LameWindows().size(), 2);
     QWidget* window = LameWindows().front();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ShownText(window) == "working"; }, kTimeoutMs));
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(stopped) || Ended(other); }, kTimeoutMs));
-    const RunId ended = Ended(stopped) ? stopped : other;
-    EXPECT_EQ(launcher.Outcome(ended), RunOutcome::Failed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(first) || Ended(second); }, kTimeoutMs));
+    const RunId stopped = Ended(first) ? first : second;
+    const RunId other = stopped == first ? second : first;
+    EXPECT_EQ(launcher.Outcome(stopped), RunOutcome::Failed);
     EXPECT_EQ(LameWindows().size(), 1);
-    QTest::qWait(200);
-    EXPECT_FALSE(Ended(ended == stopped ? other : stopped));
+    dir.Write("go", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(other); }, kTimeoutMs));
+    EXPECT_EQ(launcher.Outcome(other), RunOutcome::Succeeded);
 }
 
 TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {

@@ -2,7 +2,9 @@
 // screen-saver service on it that records what it is asked.
 #include <QCheckBox>
 #include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "UiTestFixture.h"
@@ -25,6 +27,7 @@ class RecordingScreenSaver : public QObject {
         return nextCookie_++;
     }
     void UnInhibit(uint cookie) { released.push_back(cookie); }
+    void Ping() {}
 
   private:
     uint nextCookie_ = 41;
@@ -58,6 +61,28 @@ class ScreenSaverTest : public UiTestFixture {
         daemon_.waitForFinished(kBusTimeoutMs);
     }
 
+    // Waits for the reply to `message`, sent on the window's connection.
+    void RoundTrip(const QDBusMessage& message) {
+        QDBusPendingCallWatcher reply(client_->asyncCall(message));
+        QSignalSpy finished(&reply, &QDBusPendingCallWatcher::finished);
+        ASSERT_TRUE(finished.wait(kBusTimeoutMs));
+        ASSERT_FALSE(reply.isError()) << reply.error().message().toStdString();
+    }
+    // Returns once every call that the window had begun by now has reached the service. An
+    // inhibit takes two calls, the second sent on the reply to the first; these two round trips
+    // on the same connection each come after their counterpart.
+    void SettleBus() {
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+        ask << QStringLiteral("org.freedesktop.ScreenSaver");
+        RoundTrip(ask);
+        RoundTrip(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                 QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                 QStringLiteral("org.freedesktop.ScreenSaver"),
+                                                 QStringLiteral("Ping")));
+    }
+
     bool Calls(size_t inhibited, size_t released) {
         return QTest::qWaitFor(
             [&] {
@@ -84,8 +109,9 @@ TEST_F(ScreenSaverTest, InhibitIsHeldWhileNotPermittedAndReleasedWhenPermittedOr
     for (int tick = 0; tick < 5; ++tick) {
         window->TimerTick();
     }
-    QTest::qWait(100);
-    EXPECT_TRUE(Calls(1, 0));
+    SettleBus();
+    EXPECT_EQ(screenSaver_.inhibited.size(), 1u);
+    EXPECT_EQ(screenSaver_.released.size(), 0u);
 
     permit->setCheckState(Qt::Checked);
     window->TimerTick();

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 20000;
-// Long enough for a second instance that wrongly stayed to show that it did.
-constexpr int kSettleMs = 1500;
 const std::string kProfile = "[Other]\nKey=Value\n[Ondrix]\nPath=/opt/lame\n";
 
 class SingleInstanceTest : public UiTestFixture {
@@ -95,10 +93,12 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveOneRunning) {
             return one->state() == QProcess::NotRunning || other->state() == QProcess::NotRunning;
         },
         kStartTimeoutMs));
-    QTest::qWait(kSettleMs);
     QProcess* ended = one->state() == QProcess::NotRunning ? one : other;
     QProcess* running = ended == one ? other : one;
     ExpectEndedWithZero(ended);
+    // The one left listens, so it is the running instance: a further start hands over to it.
+    ASSERT_TRUE(PrimaryListens());
+    ExpectEndedWithZero(Start());
     EXPECT_EQ(running->state(), QProcess::Running);
 }
 
@@ -110,8 +110,6 @@ TEST_F(SingleInstanceTest, WhatACrashedInstanceLeftDoesNotBlockTheNextStart) {
 
     QProcess* next = Start();
     ASSERT_TRUE(PrimaryListens());
-    QTest::qWait(kSettleMs);
-    EXPECT_EQ(next->state(), QProcess::Running);
     // It is the primary now: a further start hands over to it.
     ExpectEndedWithZero(Start());
     EXPECT_EQ(next->state(), QProcess::Running);
