@@ -139,13 +139,17 @@ TEST_F(ProcessLauncherTest, StopEndsTheRunAsFailed) {
 
 TEST_F(ProcessLauncherTest, EncoderOutlivesLauncherAndItsClosedOutput) {
     const std::string done = dir_.File("done");
-    const std::string program = WriteScript(
-        dir_.File("outlives"),
-        "sleep 0.5; i=0; while [ $i -lt 2000 ]; do echo progress line $i; i=$((i+1)); done; "
-        "echo finished > \"$1\"");
+    const std::string go = dir_.File("go");
+    // It starts writing only once the launcher, and with it the read end of its output, is gone.
+    const std::string program =
+        WriteScript(dir_.File("outlives"),
+                    "while [ ! -e \"$2\" ]; do sleep 0.01; done; "
+                    "i=0; while [ $i -lt 2000 ]; do echo progress line $i; i=$((i+1)); done; "
+                    "echo finished > \"$1\"");
     auto launcher = std::make_unique<ProcessLauncher>();
-    launcher->Launch(Request(program, {done}));
+    launcher->Launch(Request(program, {done, go}));
     launcher.reset();
+    dir_.Write("go", "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return Exists(done); }, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(done) == "finished\n"; }, kWaitMs));
 }
