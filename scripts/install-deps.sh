@@ -8,7 +8,8 @@ packages=(
     libgtest-dev
     lame mpg123 python3
     xvfb xauth dbus e2fsprogs
-    librsvg2-bin desktop-file-utils appstream dpkg-dev
+    fonts-dejavu-core
+    librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
     openbox xdotool x11-utils
 )
 

@@ -11,8 +11,6 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       inhibitor_(bus) {
-    // The resources live in a static library, so they are registered by hand.
-    Q_INIT_RESOURCE(ondrix);
     setWindowTitle(title);
     setWindowIcon(QIcon(QStringLiteral(":/icons/10001.svg")));
     setFixedSize(clientSize);

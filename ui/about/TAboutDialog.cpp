@@ -10,11 +10,6 @@
 
 #include "ui_10002.h"
 
-// The resources live in a static library, so nothing else would pull their registration in.
-static void RegisterResources() {
-    Q_INIT_RESOURCE(ondrix);
-}
-
 namespace {
 
 // Where the box opens, in dialog units from the owner's client area; the form gives the size.
@@ -40,7 +35,6 @@ TAboutDialog::TAboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       form_(std::make_unique<Ui::AboutForm>()) {
-    RegisterResources();
     form_->setupUi(this);
     setWindowModality(Qt::WindowModal);
     ApplyDialogUnits();

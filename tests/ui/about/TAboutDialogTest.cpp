@@ -4,13 +4,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -128,39 +128,32 @@ TEST_F(AboutDialogTest, KeepsTheMainWindowOutAndTimersRunningWhileOpen) {
     EXPECT_FALSE(poked);
 }
 
+// DejaVu Sans 9 pt at 96 dpi is 12 px: the 52 letters advance 385 px, so the base units are 7 x 14
+// pixels. Each rectangle below is the template's rectangle in dialog units, (x * 7 + 2) / 4 and
+// (y * 14 + 4) / 8, worked out by hand.
 TEST_F(AboutDialogTest, LaysOutTheTemplateInDialogUnits) {
+    const QFont appFont = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(appFont); });
     TAboutDialog dialog(&mainWindow);
-    const QFontMetrics metrics(dialog.font());
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    // Base units are whole pixels: the rounded average letter width and the line height.
-    const double baseX = std::round(metrics.horizontalAdvance(letters) / 52.0);
-    const double baseY = metrics.height();
-    const auto pixels = [&](QRect units) {
-        return QRectF(units.x() * baseX / 4, units.y() * baseY / 8, units.width() * baseX / 4,
-                      units.height() * baseY / 8);
-    };
-    const auto near = [](QRectF expected, QRect actual) {
-        return std::abs(expected.x() - actual.x()) <= 1 &&
-               std::abs(expected.y() - actual.y()) <= 1 &&
-               std::abs(expected.width() - actual.width()) <= 1 &&
-               std::abs(expected.height() - actual.height()) <= 1;
-    };
+    ASSERT_EQ(QFontInfo(dialog.font()).family(), "DejaVu Sans");
+    ASSERT_EQ(QFontInfo(dialog.font()).pixelSize(), 12);
     EXPECT_EQ(dialog.windowTitle(), "about this program...");
-    EXPECT_TRUE(near(pixels({0, 0, 142, 90}), dialog.rect()));
+    EXPECT_EQ(dialog.size(), QSize(249, 158));
+    EXPECT_EQ(dialog.pos() - mainWindow.mapToGlobal(QPoint(0, 0)), QPoint(93, 98));
     const struct {
         QWidget* item;
-        QRect units;
+        QRect pixels;
     } items[] = {
-        {ButtonWithText(dialog, "OK"), {51, 34, 40, 15}},
-        {ButtonWithText(dialog, "ondrix@example.org"), {25, 73, 92, 10}},
-        {LabelWithText(dialog, "any comments or suggestions to"), {15, 63, 112, 8}},
-        {LabelWithText(dialog, "Ondrix\n(c) 2026 the Ondrix developers"), {36, 5, 70, 23}},
+        {ButtonWithText(dialog, "OK"), {89, 60, 70, 26}},
+        {ButtonWithText(dialog, "ondrix@example.org"), {44, 128, 161, 18}},
+        {LabelWithText(dialog, "any comments or suggestions to"), {26, 110, 196, 14}},
+        {LabelWithText(dialog, "Ondrix\n(c) 2026 the Ondrix developers"), {63, 9, 123, 40}},
     };
-    for (const auto& [item, units] : items) {
+    for (const auto& [item, pixels] : items) {
         ASSERT_NE(item, nullptr);
         SCOPED_TRACE(item->objectName().toStdString());
-        EXPECT_TRUE(near(pixels(units), item->geometry()))
-            << item->geometry().x() << "," << item->geometry().y();
+        EXPECT_EQ(item->geometry(), pixels);
     }
 }
 
