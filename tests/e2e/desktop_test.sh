@@ -87,10 +87,30 @@ all_converted() {
 wait_for 60 all_converted || fail "folder batch incomplete: $(ls "$work/folder" | tr '\n' ' ')"
 wait_for 10 no_encoder_window || fail "encoder window stayed"
 
-echo "a second start exits without a second window"
-"$ondrix" || fail "second start exited with $?"
+echo "a second start exits without a second window and without opening the session bus"
+# A stand-in session bus that notes every connection: "marker" for the test's own, which
+# comes last, "other" for any before it.
+python3 - "$work/bus" "$work/bus.log" <<'PY' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(16)
+while True:
+    peer, _ = server.accept()
+    with open(sys.argv[2], "a") as log:
+        log.write("marker\n" if peer.recv(1) == b"m" else "other\n")
+    peer.close()
+PY
+pids+=($!)
+wait_for 10 test -S "$work/bus" || fail "stand-in bus did not start"
+DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" "$ondrix" || fail "second start exited with $?"
 [ "$(window_count)" -eq 1 ] || fail "$(window_count) windows titled Ondrix"
 [ ! -e "$XDG_CONFIG_HOME/ondrix/ondrix.ini" ] || fail "second start wrote the profile"
+# Connections are taken in the order they came, so once the marker is noted any earlier one is.
+python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.send(b"m")' \
+    "$work/bus"
+wait_for 10 grep -q marker "$work/bus.log" || fail "stand-in bus took no connection"
+! grep -q other "$work/bus.log" || fail "second start opened the session bus"
 
 echo "closing the window writes the profile"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
