@@ -8,7 +8,7 @@ ondrix="$1"
 work="$(mktemp -d)"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox >/dev/null 2>&1 &
+openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 pids=()
 cleanup() {
@@ -54,7 +54,8 @@ PY
 
 # A window mapped while the window manager is still starting may never be managed.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_ready || fail "window manager did not start"
+wait_for 10 wm_ready ||
+    fail "window manager did not start on $DISPLAY ($(kill -0 "$wm" 2>/dev/null && echo running || echo ended)): $(cat "$work/openbox.log")"
 
 "$ondrix" &
 pids+=($!)
