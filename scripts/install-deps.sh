@@ -4,13 +4,14 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev libgl-dev libqt6svg6
+    qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6
     libgtest-dev
     lame mpg123 python3
     xvfb xauth dbus e2fsprogs
     fonts-dejavu-core
     librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
     openbox xdotool x11-utils
+    fonts-dejavu-core  # the font the window's pixel table was drawn for
 )
 
 missing=()

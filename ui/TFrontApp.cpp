@@ -1,7 +1,5 @@
 #include "TFrontApp.h"
 
-#include <QSessionManager>
-
 #include "ProfileFile.h"
 #include "TMainWindow.h"
 
@@ -16,18 +14,16 @@ int TFrontApp::Run() {
     auto* gui = new QApplication(argc_, argv_);
     app_.reset(gui);
     guard_.Listen();
-    InitMainWindow(*gui);
+    InitMainWindow();
     gui->exec();
     return 0;
 }
 
-void TFrontApp::InitMainWindow(QApplication& app) {
+void TFrontApp::InitMainWindow() {
     auto* window = new TMainWindow(QStringLiteral("Ondrix"), ProfileFile::DefaultPath(),
                                    QDBusConnection::sessionBus());
     QObject::connect(&guard_, &SingleInstanceGuard::ShowRequested, window,
                      &TMainWindow::ShowWithoutActivating);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
-                     &TMainWindow::EndSessionWithoutSaving, Qt::DirectConnection);
     window->show();
 }
 

@@ -15,7 +15,7 @@ class TFrontApp {
     int Run();
 
   private:
-    void InitMainWindow(QApplication& app);
+    void InitMainWindow();
     int HandOverToPrimary();
 
     int& argc_;

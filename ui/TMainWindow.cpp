@@ -1,7 +1,9 @@
 #include "TMainWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +19,7 @@
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
 #include "ShowMessageBox.h"
+#include "TextFitsBox.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ const QString kNotAvailable = QStringLiteral("n/a");
 
 // The longest text the marquee measures; longer texts scroll as if they ended there.
 constexpr int kMarqueeTextLimit = 259;
+// Fields and the profile value are read into path-sized buffers: 259 characters and the end.
+constexpr qsizetype kReadLimit = 259;
 constexpr int kPriorityMax = 4;
 constexpr int kPriorityPageStep = 2;
 
@@ -47,6 +52,16 @@ bool Checked(const QRadioButton* radio) {
     return radio->isChecked();
 }
 
+// The first kReadLimit characters; one outside the Basic Multilingual Plane counts once and is
+// never split.
+QString Bounded(const QString& text) {
+    qsizetype end = 0;
+    for (qsizetype count = 0; count < kReadLimit && end < text.size(); ++count) {
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    }
+    return text.left(end);
+}
+
 std::string LocalPath(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
@@ -54,11 +69,17 @@ std::string LocalPath(const QString& text) {
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus)
-    : TColorWindow(title, QSize(741, 448), bus),
+    : TMainWindow(title, profilePath, bus, CellScale(QApplication::font())) {}
+
+TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus,
+                         CellScale scale)
+    : TColorWindow(title, scale.Scaled(kClientSize), bus),
+      scale_(scale),
       engine_(lfnServices_, launcher_, *this),
       encoderWindows_(launcher_),
       profile_(profilePath) {
     setAttribute(Qt::WA_DeleteOnClose);
+    QCoreApplication::instance()->installEventFilter(this);
     CreateInputGroup();
     CreateGeneralGroup();
     CreateQualitySettings();
@@ -66,7 +87,11 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
     CreateFormatTables();
     NameControls();
     NameFieldsForScreenReaders();
+    KeepButtonKeys();
+    ShowCutTextsAsToolTips();
     SetupWindow();
+    // The window itself holds the focus until the user gives it to a control.
+    setFocus();
 }
 
 void TMainWindow::CreateInputGroup() {
@@ -202,11 +227,30 @@ void TMainWindow::NameFieldsForScreenReaders() {
     }
 }
 
+void TMainWindow::KeepButtonKeys() {
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        button->installEventFilter(&buttonKeys_);
+    }
+}
+
+void TMainWindow::ShowCutTextsAsToolTips() {
+    // Measured, since which texts are cut depends on the desktop's font and style.
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!TextFitsBox(control)) {
+            control->setToolTip(control->property("text").toString());
+        }
+    }
+}
+
 template <class Control>
 Control* TMainWindow::AddControl(const QString& text, QRect place) {
     auto* control = new Control(text, this);
-    control->setGeometry(place);
+    Place(control, place);
     return control;
+}
+
+void TMainWindow::Place(QWidget* control, QRect place) const {
+    control->setGeometry(scale_.Scaled(place));
 }
 
 QPushButton* TMainWindow::AddButton(const QString& text, QRect place,
@@ -226,7 +270,7 @@ QLabel* TMainWindow::AddStatic(const QString& text, QRect place) {
 QPlainTextEdit* TMainWindow::AddInputEdit(QRect place) {
     // One unwrapped line without scroll bars, so the tick can move it sideways by characters.
     auto* edit = new QPlainTextEdit(this);
-    edit->setGeometry(place);
+    Place(edit, place);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -235,14 +279,16 @@ QPlainTextEdit* TMainWindow::AddInputEdit(QRect place) {
 
 QScrollBar* TMainWindow::AddScrollBar(QRect place) {
     auto* bar = new QScrollBar(Qt::Horizontal, this);
-    place.setHeight(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
-    bar->setGeometry(place);
+    Place(bar, place);
+    // The standard height is the platform's own, not a size of the table.
+    bar->resize(bar->width(), style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
     bar->setPageStep(kPriorityPageStep);
     return bar;
 }
 
 void TMainWindow::SetupWindow() {
-    edits_.EncoderEdit->setText(profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation));
+    edits_.EncoderEdit->setText(
+        Bounded(profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation)));
     SetInitialStates();
     edits_.InputEdit->setEnabled(false);
     edits_.ResampleEdit->setEnabled(false);
@@ -294,6 +340,16 @@ void TMainWindow::Done() {
     }
 }
 
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While the window is open, only the session manager asks the program to quit, when the
+    // session really ends; the quit then closes the window. A checkpoint or a logout that is
+    // cancelled only asks to save data, which changes nothing here.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        sessionEnding_ = true;
+    }
+    return TColorWindow::eventFilter(watched, event);
+}
+
 bool TMainWindow::focusNextPrevChild(bool /*next*/) {
     // Tab does not move the focus between the controls of this window.
     return true;
@@ -321,9 +377,9 @@ void TMainWindow::BuildCommandLine() {
     options.crcProtection = Checked(checks_.CrcCheck);
     options.markCopyrighted = Checked(checks_.CopyrightCheck);
     options.markCopy = Checked(checks_.CopyCheck);
-    options.vbrQuality = edits_.QualityEdit->text().toStdString();
-    options.bitrate = edits_.BitrateEdit->text().toStdString();
-    options.resampleRate = edits_.ResampleEdit->text().toStdString();
+    options.vbrQuality = Bounded(edits_.QualityEdit->text()).toStdString();
+    options.bitrate = Bounded(edits_.BitrateEdit->text()).toStdString();
+    options.resampleRate = Bounded(edits_.ResampleEdit->text()).toStdString();
     commandLine_ = ::BuildCommandLine(options);
     if (commandLine_.IsError()) {
         displays_.ErrorStatic->setText(QString::fromStdString(commandLine_.Text()));
@@ -333,14 +389,17 @@ void TMainWindow::BuildCommandLine() {
 void TMainWindow::TimerTick() {
     SetScreenSaverAllowed(Checked(checks_.ScreenSaverCheck));
     displays_.PriorityReadout->setText(IntToPChar(displays_.PriorityBar->value()));
-    ScrollInputBy(marquee_.Tick(std::min<int>(InputText().size(), kMarqueeTextLimit)));
+    marquee_.Tick(std::min<int>(InputText().size(), kMarqueeTextLimit));
+    ScrollInputTo(marquee_.ScrollPos());
     engine_.BatchStep();
 }
 
-void TMainWindow::ScrollInputBy(int characters) {
+void TMainWindow::ScrollInputTo(int characters) {
     QScrollBar* sideways = edits_.InputEdit->horizontalScrollBar();
-    const int characterWidth = edits_.InputEdit->fontMetrics().averageCharWidth();
-    sideways->setValue(sideways->value() + characters * characterWidth);
+    const int offset = characters * edits_.InputEdit->fontMetrics().averageCharWidth();
+    // The field's own range ends where its text does; the marquee goes on past the end.
+    sideways->setMaximum(std::max(sideways->maximum(), offset));
+    sideways->setValue(offset);
 }
 
 QString TMainWindow::InputText() const {
@@ -368,7 +427,8 @@ bool TMainWindow::RefusedWhileEncoderRuns() {
 }
 
 QString TMainWindow::PickFile(const QString& filter, const QString& defaultSuffix) {
-    QFileDialog dialog(this, QString(), QDir::currentPath(), filter);
+    const QString folder = dialogFolder_.isEmpty() ? QDir::currentPath() : dialogFolder_;
+    QFileDialog dialog(this, QString(), folder, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -376,8 +436,10 @@ QString TMainWindow::PickFile(const QString& filter, const QString& defaultSuffi
         return {};
     }
     const QString path = dialog.selectedFiles().constFirst();
-    // Like the platform's own dialog, leave the process in the folder of the chosen file.
-    QDir::setCurrent(QFileInfo(path).absolutePath());
+    // The next dialog starts where this one ended. The process's own folder stays where it was:
+    // moving it into the chosen folder would keep that folder's disk busy, so it could not be
+    // unmounted, and nothing needs it there since the chosen path is absolute.
+    dialogFolder_ = QFileInfo(path).absolutePath();
     return path;
 }
 

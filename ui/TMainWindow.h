@@ -8,6 +8,8 @@
 
 #include "BatchEngine.h"
 #include "BatchHost.h"
+#include "ButtonKeyFilter.h"
+#include "CellScale.h"
 #include "CommandLine.h"
 #include "EncoderWindows.h"
 #include "LfnServices.h"
@@ -29,6 +31,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
   public:
     static constexpr int kTickMs = 100;
+    // The client area at the reference font; a larger desktop font scales it with every control.
+    static constexpr QSize kClientSize{741, 448};
 
     TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus);
 
@@ -43,8 +47,6 @@ class TMainWindow : public TColorWindow, public BatchHost {
     // A second start asks for this: the window keeps its state and is neither raised nor
     // activated.
     void ShowWithoutActivating();
-    // Logging out ends the program without saving the encoder location.
-    void EndSessionWithoutSaving() { sessionEnding_ = true; }
 
     const BatchEngine& Engine() const { return engine_; }
     const Marquee& InputMarquee() const { return marquee_; }
@@ -56,9 +58,14 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The end of the session ends the program without saving the encoder location.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
+    TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus,
+                CellScale scale);
+
     struct Edits {
         QPlainTextEdit* InputEdit = nullptr;
         QLineEdit* QualityEdit = nullptr;
@@ -105,10 +112,14 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void CreateFormatTables();
     void NameControls();
     void NameFieldsForScreenReaders();
+    void KeepButtonKeys();
+    void ShowCutTextsAsToolTips();
 
     // A control with its text at its place in the client area.
     template <class Control>
     Control* AddControl(const QString& text, QRect place);
+    // Every control goes to its place in the table through here, scaled to the desktop's font.
+    void Place(QWidget* control, QRect place) const;
     QPushButton* AddButton(const QString& text, QRect place, void (TMainWindow::*command)());
     QLabel* AddStatic(const QString& text, QRect place);
     QPlainTextEdit* AddInputEdit(QRect place);
@@ -122,8 +133,10 @@ class TMainWindow : public TColorWindow, public BatchHost {
     bool RequireInput();
     QString PickFile(const QString& filter, const QString& defaultSuffix);
     QString InputText() const;
-    void ScrollInputBy(int characters);
+    void ScrollInputTo(int characters);
 
+    CellScale scale_;
+    ButtonKeyFilter buttonKeys_;
     ProcessLauncher launcher_;
     LfnServices lfnServices_;
     BatchEngine engine_;
@@ -132,6 +145,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;
+    // Where the next file dialog opens; empty until one was used, so the first opens in the
+    // process's folder.
+    QString dialogFolder_;
 
     Edits edits_;
     Radios radios_;

@@ -34,8 +34,8 @@ TEST_F(BatchConversionTest, FolderBatchWithOddNamesReplacesOriginals) {
     EXPECT_TRUE(host_.eraseFailures.empty());
 }
 
-// The real encoder reads a folder as an empty stream, exits 0 and writes an MP3 without audio;
-// the folder itself is never deleted, which the erase-failure box reports.
+// The real encoder reads a folder as an empty stream, exits 0 and writes an MP3 without audio,
+// which is renamed as any output; the folder is no sound file, so it stays, without a box.
 TEST_F(BatchConversionTest, AMatchingFolderIsHandedOverAndSurvivesAndTheBatchGoesOn) {
     AddWav("a.wav");
     AddWav("z.wav");
@@ -46,7 +46,7 @@ TEST_F(BatchConversionTest, AMatchingFolderIsHandedOverAndSurvivesAndTheBatchGoe
     EXPECT_TRUE(std::filesystem::is_directory(dir_.File("sub.WAV")));
     EXPECT_EQ(ReadFile(dir_.File("sub.WAV/inner.wav")), "inside");
     EXPECT_TRUE(Exists(dir_.File("sub.mp3")));
-    EXPECT_EQ(host_.eraseFailures, std::vector<std::string>{"sub.WAV can not be erased"});
+    EXPECT_TRUE(host_.eraseFailures.empty());
     for (const char* name : {"a", "z"}) {
         ExpectValidMp3(dir_.File(std::string(name) + ".mp3"));
         EXPECT_FALSE(Exists(dir_.File(std::string(name) + ".wav"))) << name;

@@ -5,6 +5,7 @@
 // hangs on a box. The tick is the test's to drive: windows open with their timer stopped.
 
 #include <gtest/gtest.h>
+#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -76,6 +77,8 @@ class UiTestFixture : public testing::Test {
     const TempDir& Home() const { return home_; }
     // Points XDG_CONFIG_HOME elsewhere, for tests of unusual profile places.
     void SetConfigHome(const std::string& path);
+    // The desktop's font for the windows opened after this call, until the test ends.
+    void SetDesktopFont(const QFont& font);
 
     QPointer<TMainWindow> window_;
 
@@ -88,6 +91,7 @@ class UiTestFixture : public testing::Test {
     TempDir home_;
     QString savedCurrentDir_;
     std::map<std::string, std::optional<std::string>> savedEnv_;
+    std::optional<QFont> savedFont_;
     std::deque<DialogAnswer> expected_;
     std::vector<std::string> closed_;
     QPointer<QWidget> answered_;
