@@ -11,11 +11,11 @@ int TFrontApp::Run() {
     if (!guard_.TryLock()) {
         return HandOverToPrimary();
     }
-    auto* gui = new QApplication(argc_, argv_);
-    app_.reset(gui);
+    app_ = std::make_unique<QApplication>(argc_, argv_);
     guard_.Listen();
     InitMainWindow();
-    gui->exec();
+    // The GUI's own loop, which also brings up the accessibility bridge.
+    QApplication::exec();
     return 0;
 }
 
@@ -33,6 +33,6 @@ int TFrontApp::HandOverToPrimary() {
     QObject::connect(&guard_, &SingleInstanceGuard::Done, app_.get(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     guard_.AskPrimaryToShow();
-    app_->exec();
+    QCoreApplication::exec();
     return 0;
 }

@@ -17,7 +17,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {  # also shows what the running program has written to its error output
+    echo "FAIL: $*" >&2
+    cat "$work/ondrix.log" >&2 2>/dev/null || true
+    exit 1
+}
 wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
     local tries=$(($1 * 10))
     shift
@@ -52,14 +56,16 @@ open(sys.argv[1], "wb").write(header + data)
 PY
 }
 
-# A window mapped while the window manager is still starting may never be managed.
+# A window mapped while the window manager is still starting may never be managed. Under a
+# full machine, starting the X server alone was seen to take 11 s, hence the wide bounds here.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_ready ||
+wait_for 60 wm_ready ||
     fail "window manager did not start on $DISPLAY ($(kill -0 "$wm" 2>/dev/null && echo running || echo ended)): $(cat "$work/openbox.log")"
 
-"$ondrix" &
+"$ondrix" 2>"$work/ondrix.log" &
 pids+=($!)
-wait_for 20 has_window || fail "no window titled Ondrix"
+wait_for 60 has_window ||
+    fail "no window titled Ondrix ($(kill -0 "${pids[0]}" 2>/dev/null && echo running || echo ended))"
 window="$(main_window)"
 
 echo "one file converted"
