@@ -1,9 +1,12 @@
 #include "TFrontApp.h"
 
+#include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "TMainWindow.h"
 
-TFrontApp::TFrontApp(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+TFrontApp::TFrontApp(int& argc, char** argv) : argc_(argc), argv_(argv) {
+    ProcessLauncher::RestoreChildSignal();
+}
 
 int TFrontApp::Run() {
     // Decided before any application object exists: a second start shows nothing, so it gets no
