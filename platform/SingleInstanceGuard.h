@@ -1,6 +1,7 @@
 #pragma once
-// Keeps one running instance per user: owns the lock file and the local socket through which a
-// later start asks the running instance to show its window. Showing it is left to the window.
+// Keeps one running instance per user and display: owns the lock file and the local socket
+// through which a later start asks the running instance to show its window. Showing it is left
+// to the window, naming the display to DisplayName.
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -26,11 +27,11 @@ class SingleInstanceGuard : public QObject {
     explicit SingleInstanceGuard(SingleInstanceTiming timing = {}, QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
 
-    // Takes the per-user lock; false when another instance of this user runs. Non-blocking, and
-    // needs no application object, so the caller can choose one after the answer. Also true,
-    // without a guard, when no private folder can be had: a second window is a smaller harm
-    // than a program that never starts.
-    bool TryLock();
+    // Takes the lock of this user on `display`; false when another instance of this user runs
+    // there. Non-blocking, and needs no application object, so the caller can choose one after
+    // the answer. Also true, without a guard, when no private folder can be had: a second window
+    // is a smaller harm than a program that never starts.
+    bool TryLock(const QString& display = QString());
     // After a successful TryLock, once an application object exists: listens for later starts.
     void Listen();
     // Secondary only: asks the running instance to show itself, asynchronously; emits Done()
@@ -42,6 +43,7 @@ class SingleInstanceGuard : public QObject {
     void Done();           // secondary: finished asking; the caller then exits with status 0
 
   private:
+    QString FilePath(const char* suffix) const;
     QString SocketPath() const;
     void AcceptRequests();
     void ReadRequests(QLocalSocket* socket);
@@ -54,6 +56,7 @@ class SingleInstanceGuard : public QObject {
 
     SingleInstanceTiming timing_;
     QString folder_;
+    QString display_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
     QLocalSocket* client_ = nullptr;

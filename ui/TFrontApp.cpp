@@ -1,25 +1,23 @@
 #include "TFrontApp.h"
 
+#include "DesktopIdentity.h"
+#include "DisplayName.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "TMainWindow.h"
 
-TFrontApp::TFrontApp(int& argc, char** argv) : argc_(argc), argv_(argv) {
+TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
     ProcessLauncher::RestoreChildSignal();
+    SetDesktopIdentity();
 }
 
 int TFrontApp::Run() {
-    // Decided before any application object exists: a second start shows nothing, so it gets no
-    // GUI application, whose accessibility bridge would open the session bus.
-    if (!guard_.TryLock()) {
+    if (!guard_.TryLock(DisplayName(QGuiApplication::platformName()))) {
         return HandOverToPrimary();
     }
-    app_ = std::make_unique<QApplication>(argc_, argv_);
     guard_.Listen();
     InitMainWindow();
-    // The GUI's own loop, which also brings up the accessibility bridge.
-    QApplication::exec();
-    return 0;
+    return app_.exec();
 }
 
 void TFrontApp::InitMainWindow() {
@@ -32,10 +30,10 @@ void TFrontApp::InitMainWindow() {
 
 int TFrontApp::HandOverToPrimary() {
     // The running instance shows its window; this one ends without a window or the profile.
-    app_ = std::make_unique<QCoreApplication>(argc_, argv_);
-    QObject::connect(&guard_, &SingleInstanceGuard::Done, app_.get(), &QCoreApplication::quit,
+    QObject::connect(&guard_, &SingleInstanceGuard::Done, &app_, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     guard_.AskPrimaryToShow();
-    QCoreApplication::exec();
-    return 0;
+    // The core loop, not the GUI's: that one would bring up the accessibility bridge, which
+    // opens the session bus, for a start that shows nothing.
+    return QCoreApplication::exec();
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The application: owns the Qt application object, the single-instance guard and the message
-// loop, and creates the main window. The window deletes itself when it is closed.
+// The application: owns the Qt application object, the single-instance guard of this user and
+// display, and the message loop, and creates the main window. The window deletes itself when it
+// is closed.
 
 #include <QApplication>
-#include <memory>
 
 #include "SingleInstanceGuard.h"
 
@@ -12,15 +12,13 @@ class TMainWindow;
 class TFrontApp {
   public:
     TFrontApp(int& argc, char** argv);
+    // The exit status of the message loop.
     int Run();
 
   private:
     void InitMainWindow();
     int HandOverToPrimary();
 
-    int& argc_;
-    char** argv_;
-    // Declared before the guard, so the guard's socket closes while the event loop still exists.
-    std::unique_ptr<QCoreApplication> app_;
+    QApplication app_;
     SingleInstanceGuard guard_;
 };
