@@ -1,6 +1,7 @@
 #include "SingleInstanceGuard.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +11,31 @@
 
 namespace {
 
-constexpr qint64 kMaxLine = 64;
 constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
+// "open " and the path's bytes, percent-encoded so that a line end in a file name cannot end the
+// line. Older instances ignore the line, so a start without a file only ever says "show".
+constexpr char kOpenRequest[] = "open ";
+constexpr qint64 kMaxPath = PATH_MAX;
+constexpr qint64 kMaxLine = sizeof(kOpenRequest) + 3 * kMaxPath + 1;
+
+QByteArray OpenRequest(const QString& path) {
+    return kOpenRequest + QFile::encodeName(path).toPercentEncoding() + '\n';
+}
+
+// The path of an open request; empty for a request that names no absolute path of bounded
+// length, which is then taken for no request at all.
+QString RequestedPath(const QByteArray& line) {
+    if (!line.startsWith(kOpenRequest) || !line.endsWith('\n')) {
+        return {};
+    }
+    const QByteArray encoded = line.mid(qsizetype(sizeof(kOpenRequest)) - 1).chopped(1);
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
+    if (bytes.size() > kMaxPath || bytes.contains('\0') || !bytes.startsWith('/')) {
+        return {};
+    }
+    return QFile::decodeName(bytes);
+}
 
 // Opened without following links and checked on the open folder itself, so a link or a folder
 // that someone else planted under the expected name is never used.
@@ -111,9 +134,18 @@ void SingleInstanceGuard::AcceptRequests() {
 
 void SingleInstanceGuard::ReadRequests(QLocalSocket* socket) {
     while (socket->canReadLine()) {
-        if (socket->readLine(kMaxLine) == kShowRequest) {
+        const QByteArray line = socket->readLine(kMaxLine);
+        const QString path = RequestedPath(line);
+        if (line != kShowRequest && path.isEmpty()) {
+            continue;
+        }
+        // Answered first: the window may ask the user something before it returns, and the
+        // later start need not wait for that.
+        socket->write(kShownAnswer);
+        if (path.isEmpty()) {
             emit ShowRequested();
-            socket->write(kShownAnswer);
+        } else {
+            emit OpenRequested(path);
         }
     }
     // A peer that never ends its line gets no buffer to fill.
@@ -123,6 +155,15 @@ void SingleInstanceGuard::ReadRequests(QLocalSocket* socket) {
 }
 
 void SingleInstanceGuard::AskPrimaryToShow() {
+    Ask(kShowRequest);
+}
+
+void SingleInstanceGuard::AskPrimaryToOpen(const QString& path) {
+    Ask(OpenRequest(path));
+}
+
+void SingleInstanceGuard::Ask(const QByteArray& request) {
+    request_ = request;
     attempts_ = 0;
     finished_ = false;
     if (folder_.isEmpty()) {
@@ -146,7 +187,7 @@ void SingleInstanceGuard::Attempt() {
 }
 
 void SingleInstanceGuard::SendRequest() {
-    client_->write(kShowRequest);
+    client_->write(request_);
     answerTimer_.start(timing_.answerTimeout);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps one running instance per user and display: owns the lock file and the local socket
-// through which a later start asks the running instance to show its window. Showing it is left
-// to the window, naming the display to DisplayName.
+// through which a later start asks the running instance to show its window, and to open a file
+// with it. Showing the window and opening the file are left to the window, naming the display to
+// DisplayName.
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -37,16 +38,21 @@ class SingleInstanceGuard : public QObject {
     // Secondary only: asks the running instance to show itself, asynchronously; emits Done()
     // once the request was delivered or given up (after a bounded number of retries).
     void AskPrimaryToShow();
+    // The same, and the running instance is to take the absolute `path` as its input.
+    void AskPrimaryToOpen(const QString& path);
 
   signals:
     void ShowRequested();  // primary: a second start asked to show the window
-    void Done();           // secondary: finished asking; the caller then exits with status 0
+    // primary: a second start asked to show the window and open `path`, an absolute path
+    void OpenRequested(const QString& path);
+    void Done();  // secondary: finished asking; the caller then exits with status 0
 
   private:
     QString FilePath(const char* suffix) const;
     QString SocketPath() const;
     void AcceptRequests();
     void ReadRequests(QLocalSocket* socket);
+    void Ask(const QByteArray& request);
     void Attempt();
     void SendRequest();
     void ReadAnswer();
@@ -60,6 +66,7 @@ class SingleInstanceGuard : public QObject {
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
     QLocalSocket* client_ = nullptr;
+    QByteArray request_;
     int attempts_ = 0;
     bool finished_ = false;
     QTimer retryTimer_;

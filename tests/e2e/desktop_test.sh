@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Black-box test of the built program on a real X server: started under a window manager and
 # driven as a user would, with clicks at the controls' places and a typed file-dialog answer;
-# the files on disk tell whether it worked. Usage: desktop_test.sh ONDRIX (inside xvfb-run).
+# the files on disk tell whether it worked. Usage: desktop_test.sh ONDRIX DESKTOP-ENTRY (inside
+# xvfb-run).
 set -euo pipefail
 ondrix="$1"
+entry="$2"
 
 work="$(mktemp -d)"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -37,6 +39,7 @@ wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
 main_window() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | head -n 1; }
 window_count() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | wc -l; }
 has_window() { [ -n "$(main_window)" ]; }
+no_window() { ! has_window; }
 encoder_window() { xdotool search --onlyvisible --name '^LAME$' 2>/dev/null | head -n 1; }
 has_encoder_window() { [ -n "$(encoder_window)" ]; }
 no_encoder_window() { ! has_encoder_window; }
@@ -150,3 +153,35 @@ echo "closing the window writes the profile"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait "${pids[0]}" || fail "program exited with $?"
 grep -qx 'Path=lame' "$XDG_CONFIG_HOME/ondrix/ondrix.ini" || fail "profile not written"
+
+echo "the desktop entry offers the program for a WAV file and starts it with the file"
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_DATA_HOME/applications" "$work/path" "$work/open"
+cp "$entry" "$XDG_DATA_HOME/applications/"
+# What installing the package does for every desktop entry.
+update-desktop-database "$XDG_DATA_HOME/applications"
+make_wav "$work/open/FIRST.WAV"
+type="$(gio info -a standard::content-type "$work/open/FIRST.WAV" |
+    sed -n 's/^ *standard::content-type: //p')"
+offered="$(gio mime "$type")"
+[[ "$offered" == *"$(basename "$entry")"* ]] || fail "not offered for $type: $offered"
+ln -s "$ondrix" "$work/path/ondrix"
+PATH="$work/path:$PATH" gio launch "$XDG_DATA_HOME/applications/$(basename "$entry")" \
+    "$work/open/FIRST.WAV" || fail "launch through the desktop entry failed"
+wait_for 20 has_window || fail "no window after the launch"
+window="$(main_window)"
+pids+=("$(xdotool getwindowpid "$window")")
+click 160 115           # "start", with the file as the input
+wait_for 30 test -s "$work/open/FIRST.mp3" || fail "the opened file was not converted"
+wait_for 10 no_encoder_window || fail "encoder window stayed"
+
+echo "a second start with a file hands it to the running window"
+make_wav "$work/open/SECOND.WAV"
+# Its bare name, from its folder: the running window stands elsewhere.
+(cd "$work/open" && "$ondrix" SECOND.WAV) || fail "second start with a file exited with $?"
+[ "$(window_count)" -eq 1 ] || fail "$(window_count) windows titled Ondrix"
+click 160 115           # "start"
+wait_for 30 test -s "$work/open/SECOND.mp3" || fail "the handed-over file was not converted"
+wait_for 10 no_encoder_window || fail "encoder window stayed"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+wait_for 10 no_window || fail "window stayed open"

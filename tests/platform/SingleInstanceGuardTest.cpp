@@ -1,6 +1,7 @@
 #include "SingleInstanceGuard.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -152,6 +153,26 @@ TEST_F(SingleInstanceGuardTest, SecondStartAsksTheRunningOneToShowAndEnds) {
     EXPECT_FALSE(Exists(runtime_ + "/ondrix.socket"));
     EXPECT_FALSE(Exists(runtime_ + "/ondrix.lock"));
     EXPECT_TRUE(Start()->WaitFor("primary"));
+}
+
+TEST_F(SingleInstanceGuardTest, ASecondStartWithAFileHandsItOver) {
+    auto first = Start();
+    ASSERT_TRUE(first->WaitFor("primary"));
+    // Every name a file can have, a line end included.
+    for (const QString& path :
+         {QStringLiteral("/music/SONG.WAV"), QStringLiteral("/my music/a b.wav"),
+          QStringLiteral("/odd/line\nend.wav"), QStringLiteral("/odd/100%25 %.wav"),
+          QStringLiteral("/fran\u00e7ais/\u00e9t\u00e9.wav")}) {
+        SCOPED_TRACE(path.toStdString());
+        auto second = Start(QStringLiteral(SINGLE_INSTANCE_HELPER), {path});
+        ExpectHandsOver(*second);
+        const QByteArray line = "open " + path.toUtf8().toPercentEncoding();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first->Count(line.constData()) == 1; }, kWaitMs));
+    }
+    // The window is shown along with the file; a plain start still only asks to show it.
+    EXPECT_EQ(first->Count("show"), 0);
+    ExpectHandsOver(*Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->Count("show") == 1; }, kWaitMs));
 }
 
 TEST_F(SingleInstanceGuardTest, SimultaneousStartsLeaveExactlyOnePrimary) {
@@ -404,6 +425,55 @@ TEST_F(SingleInstanceGuardTest, AskingGivesUpWhenTheRunningOneStaysSilent) {
     EXPECT_EQ(received, "show\n");
 }
 
+// Whatever a peer sends, the running instance takes from it only an absolute path of bounded
+// length, and answers nothing else.
+TEST_F(SingleInstanceGuardTest, AnOpenRequestNamesOneAbsolutePath) {
+    const QByteArray longest = '/' + QByteArray(PATH_MAX - 1, 'a');
+    const struct {
+        const char* label;
+        QByteArray request;
+        QString opened;  // empty: refused
+    } kCases[] = {
+        {"an absolute path", "open /music/SONG.WAV\n", QStringLiteral("/music/SONG.WAV")},
+        {"an encoded line end", "open /a%0Ab.wav\n", QStringLiteral("/a\nb.wav")},
+        {"the longest path, every byte encoded",
+         "open " + longest.toPercentEncoding("/", "a") + '\n', QString::fromLatin1(longest)},
+        {"a relative path", "open SONG.WAV\n", {}},
+        {"no path", "open \n", {}},
+        {"a zero byte", "open /a%00b.wav\n", {}},
+        {"longer than a path can be", "open /" + QByteArray(PATH_MAX, 'a') + '\n', {}},
+        {"a line longer than any request", "open /" + QByteArray(4 * PATH_MAX, 'a') + '\n', {}},
+        {"another word", "run /bin/sh\n", {}},
+    };
+    SingleInstanceGuard primary;
+    ASSERT_TRUE(primary.TryLock());
+    primary.Listen();
+    QSignalSpy shown(&primary, &SingleInstanceGuard::ShowRequested);
+    QSignalSpy opened(&primary, &SingleInstanceGuard::OpenRequested);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        shown.clear();
+        opened.clear();
+        QLocalSocket peer;
+        peer.connectToServer(Q(runtime_ + "/ondrix.socket"));
+        ASSERT_TRUE(peer.waitForConnected(kWaitMs));
+        // The show behind it tells when the request has been read.
+        peer.write(c.request + "show\n");
+        QByteArray answers;
+        QObject::connect(&peer, &QLocalSocket::readyRead, [&] { answers += peer.readAll(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, kWaitMs));
+        const QByteArray expected = c.opened.isEmpty() ? "shown\n" : "shown\nshown\n";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answers == expected; }, kWaitMs))
+            << answers.toStdString();
+        if (c.opened.isEmpty()) {
+            EXPECT_EQ(opened.count(), 0);
+        } else {
+            ASSERT_EQ(opened.count(), 1);
+            EXPECT_EQ(opened.at(0).at(0).toString(), c.opened);
+        }
+    }
+}
+
 TEST_F(SingleInstanceGuardTest, OnlyAShowRequestShows) {
     SingleInstanceGuard primary;
     ASSERT_TRUE(primary.TryLock());
@@ -414,7 +484,7 @@ TEST_F(SingleInstanceGuardTest, OnlyAShowRequestShows) {
     stranger.connectToServer(Q(runtime_ + "/ondrix.socket"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::ConnectedState; }, kWaitMs));
-    stranger.write("hide\n" + QByteArray(200, 'x'));
+    stranger.write("hide\n" + QByteArray(4 * PATH_MAX, 'x'));
     // A peer that floods without line ends is cut off.
     EXPECT_TRUE(QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; },
                                 kWaitMs));
