@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kMaxAttempts = 20;
-constexpr int kRetryMs = 100;
-constexpr int kAnswerMs = 5000;
 constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
 // "open " and the path's bytes, percent-encoded so that a line end in a file name cannot end the
@@ -74,7 +71,8 @@ QString PrivateFolder() {
 
 }  // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(QObject* parent) : QObject(parent) {
+SingleInstanceGuard::SingleInstanceGuard(SingleInstanceTiming timing, QObject* parent)
+    : QObject(parent), timing_(timing) {
     retryTimer_.setSingleShot(true);
     answerTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, &SingleInstanceGuard::Attempt);
@@ -88,7 +86,7 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     server_.close();
 }
 
-bool SingleInstanceGuard::TryBecomePrimary(const QString& display) {
+bool SingleInstanceGuard::TryLock(const QString& display) {
     folder_ = PrivateFolder();
     display_ = display;
     if (folder_.isEmpty()) {
@@ -98,12 +96,8 @@ bool SingleInstanceGuard::TryBecomePrimary(const QString& display) {
     // The lock is held for the whole run, so its age says nothing. QLockFile still takes over a
     // lock whose process has gone, which is what a crashed instance leaves behind.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
-        Listen();
-        return true;
-    }
     // Only a live holder is another instance; a lock that cannot be made leaves us unguarded.
-    return lock_->error() != QLockFile::LockFailedError;
+    return lock_->tryLock(0) || lock_->error() != QLockFile::LockFailedError;
 }
 
 // The runtime folder is shared by all displays of the user, so the display is in the name.
@@ -117,6 +111,9 @@ QString SingleInstanceGuard::SocketPath() const {
 }
 
 void SingleInstanceGuard::Listen() {
+    if (lock_ == nullptr || !lock_->isLocked()) {
+        return;
+    }
     // Only the holder of the lock listens, so a socket file found now was left by an instance
     // that died; listen() would fail on it. Removing it any earlier could cut off a live one.
     QLocalServer::removeServer(SocketPath());
@@ -191,7 +188,7 @@ void SingleInstanceGuard::Attempt() {
 
 void SingleInstanceGuard::SendRequest() {
     client_->write(request_);
-    answerTimer_.start(kAnswerMs);
+    answerTimer_.start(timing_.answerTimeout);
 }
 
 void SingleInstanceGuard::ReadAnswer() {
@@ -206,11 +203,11 @@ void SingleInstanceGuard::RetryOrGiveUp(int attempt) {
         return;
     }
     DropClient();
-    if (attempts_ >= kMaxAttempts) {
+    if (attempts_ >= timing_.attempts) {
         Finish();
         return;
     }
-    retryTimer_.start(kRetryMs);
+    retryTimer_.start(timing_.retryInterval);
 }
 
 void SingleInstanceGuard::DropClient() {

@@ -9,21 +9,32 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 class QLocalSocket;
+
+// How long a later start keeps asking a running instance before it gives up.
+struct SingleInstanceTiming {
+    int attempts = 20;  // connection attempts while the running instance is not yet listening
+    std::chrono::milliseconds retryInterval{100};
+    std::chrono::milliseconds answerTimeout{5000};  // for the answer to a delivered request
+};
 
 class SingleInstanceGuard : public QObject {
     Q_OBJECT
 
   public:
-    explicit SingleInstanceGuard(QObject* parent = nullptr);
+    explicit SingleInstanceGuard(SingleInstanceTiming timing = {}, QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
 
-    // Takes the lock of this user on `display` and listens; false when another instance of this
-    // user runs there. Non-blocking. Also true, without a guard, when no private folder can be
-    // had: a second window is a smaller harm than a program that never starts.
-    bool TryBecomePrimary(const QString& display = QString());
+    // Takes the lock of this user on `display`; false when another instance of this user runs
+    // there. Non-blocking, and needs no application object, so the caller can choose one after
+    // the answer. Also true, without a guard, when no private folder can be had: a second window
+    // is a smaller harm than a program that never starts.
+    bool TryLock(const QString& display = QString());
+    // After a successful TryLock, once an application object exists: listens for later starts.
+    void Listen();
     // Secondary only: asks the running instance to show itself, asynchronously; emits Done()
     // once the request was delivered or given up (after a bounded number of retries).
     void AskPrimaryToShow();
@@ -39,7 +50,6 @@ class SingleInstanceGuard : public QObject {
   private:
     QString FilePath(const char* suffix) const;
     QString SocketPath() const;
-    void Listen();
     void AcceptRequests();
     void ReadRequests(QLocalSocket* socket);
     void Ask(const QByteArray& request);
@@ -50,6 +60,7 @@ class SingleInstanceGuard : public QObject {
     void DropClient();
     void Finish();
 
+    SingleInstanceTiming timing_;
     QString folder_;
     QString display_;
     std::unique_ptr<QLockFile> lock_;

@@ -20,9 +20,10 @@ int TFrontApp::Run() {
         std::fputs(qPrintable(input.error + u'\n'), stderr);
         return 1;
     }
-    if (!guard_.TryBecomePrimary(DisplayName(QGuiApplication::platformName()))) {
+    if (!guard_.TryLock(DisplayName(QGuiApplication::platformName()))) {
         return HandOverToPrimary(input.path);
     }
+    guard_.Listen();
     InitMainWindow(input.path);
     return app_.exec();
 }
@@ -56,5 +57,7 @@ int TFrontApp::HandOverToPrimary(const QString& input) {
     } else {
         guard_.AskPrimaryToOpen(input);
     }
-    return app_.exec();
+    // The core loop, not the GUI's: that one would bring up the accessibility bridge, which
+    // opens the session bus, for a start that shows nothing.
+    return QCoreApplication::exec();
 }

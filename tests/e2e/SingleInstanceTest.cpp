@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 20000;
-// Long enough for a second instance that wrongly stayed to show that it did.
-constexpr int kSettleMs = 1500;
 const std::string kProfile = "[Other]\nKey=Value\n[Ondrix]\nPath=/opt/lame\n";
 
 class SingleInstanceTest : public UiTestFixture {
@@ -127,10 +125,12 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveOneRunning) {
             return one->state() == QProcess::NotRunning || other->state() == QProcess::NotRunning;
         },
         kStartTimeoutMs));
-    QTest::qWait(kSettleMs);
     QProcess* ended = one->state() == QProcess::NotRunning ? one : other;
     QProcess* running = ended == one ? other : one;
     ExpectEndedWithZero(ended);
+    // The one left listens, so it is the running instance: a further start hands over to it.
+    ASSERT_TRUE(PrimaryListens());
+    ExpectEndedWithZero(Start());
     EXPECT_EQ(running->state(), QProcess::Running);
 }
 
@@ -142,8 +142,6 @@ TEST_F(SingleInstanceTest, WhatACrashedInstanceLeftDoesNotBlockTheNextStart) {
 
     QProcess* next = Start();
     ASSERT_TRUE(PrimaryListens());
-    QTest::qWait(kSettleMs);
-    EXPECT_EQ(next->state(), QProcess::Running);
     // It is the primary now: a further start hands over to it.
     ExpectEndedWithZero(Start());
     EXPECT_EQ(next->state(), QProcess::Running);
@@ -152,7 +150,8 @@ TEST_F(SingleInstanceTest, WhatACrashedInstanceLeftDoesNotBlockTheNextStart) {
 TEST_F(SingleInstanceTest, ASecondStartHandsItsFileOverAsAnAbsolutePath) {
     // This test is the running instance, so it sees what the start hands over.
     SingleInstanceGuard running;
-    ASSERT_TRUE(running.TryBecomePrimary());
+    ASSERT_TRUE(running.TryLock());
+    running.Listen();
     QSignalSpy opened(&running, &SingleInstanceGuard::OpenRequested);
     QSignalSpy shown(&running, &SingleInstanceGuard::ShowRequested);
     std::filesystem::create_directories(Home().File("wavs"));

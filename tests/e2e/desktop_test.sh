@@ -22,7 +22,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {  # also shows what the running program has written to its error output
+    echo "FAIL: $*" >&2
+    cat "$work/ondrix.log" >&2 2>/dev/null || true
+    exit 1
+}
 wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
     local tries=$(($1 * 10))
     shift
@@ -74,13 +78,16 @@ EOF
 chmod +x "$work/bin/lame"
 export PATH="$work/bin:$PATH"
 
-# A window mapped while the window manager is still starting may never be managed.
+# A window mapped while the window manager is still starting may never be managed. Under a
+# full machine, starting the X server alone was seen to take 11 s, hence the wide bounds here.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_ready || fail "window manager did not start: $(cat "$work/openbox.log")"
+wait_for 60 wm_ready ||
+    fail "window manager did not start on $DISPLAY ($(kill -0 "$wm" 2>/dev/null && echo running || echo ended)): $(cat "$work/openbox.log")"
 
-"$ondrix" &
+"$ondrix" 2>"$work/ondrix.log" &
 pids+=($!)
-wait_for 20 has_window || fail "no window titled Ondrix"
+wait_for 60 has_window ||
+    fail "no window titled Ondrix ($(kill -0 "${pids[0]}" 2>/dev/null && echo running || echo ended))"
 window="$(main_window)"
 
 echo "one file converted"
@@ -117,10 +124,30 @@ all_converted() {
 wait_for 60 all_converted || fail "folder batch incomplete: $(ls "$work/folder" | tr '\n' ' ')"
 wait_for 10 no_encoder_window || fail "encoder window stayed"
 
-echo "a second start exits without a second window"
-"$ondrix" || fail "second start exited with $?"
+echo "a second start exits without a second window and without opening the session bus"
+# A stand-in session bus that notes every connection: "marker" for the test's own, which
+# comes last, "other" for any before it.
+python3 - "$work/bus" "$work/bus.log" <<'PY' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(16)
+while True:
+    peer, _ = server.accept()
+    with open(sys.argv[2], "a") as log:
+        log.write("marker\n" if peer.recv(1) == b"m" else "other\n")
+    peer.close()
+PY
+pids+=($!)
+wait_for 10 test -S "$work/bus" || fail "stand-in bus did not start"
+DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" "$ondrix" || fail "second start exited with $?"
 [ "$(window_count)" -eq 1 ] || fail "$(window_count) windows titled Ondrix"
 [ ! -e "$XDG_CONFIG_HOME/ondrix/ondrix.ini" ] || fail "second start wrote the profile"
+# Connections are taken in the order they came, so once the marker is noted any earlier one is.
+python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.send(b"m")' \
+    "$work/bus"
+wait_for 10 grep -q marker "$work/bus.log" || fail "stand-in bus took no connection"
+! grep -q other "$work/bus.log" || fail "second start opened the session bus"
 
 echo "closing the window writes the profile"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4

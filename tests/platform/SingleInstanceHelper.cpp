@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     WaitForGo();
     SingleInstanceGuard guard;
-    if (!guard.TryBecomePrimary()) {
+    if (!guard.TryLock()) {
         Say("secondary");
         QObject::connect(&guard, &SingleInstanceGuard::Done, &app, [] {
             Say("done");
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         }
         return app.exec();
     }
+    guard.Listen();
     Say("primary");
     QObject::connect(&guard, &SingleInstanceGuard::ShowRequested, &app, [] { Say("show"); });
     QObject::connect(&guard, &SingleInstanceGuard::OpenRequested, &app, [](const QString& path) {
