@@ -1,0 +1,35 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" sourcelanguage="en">
+<context>
+    <name>AboutForm</name>
+    <message>
+        <source>about this program...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ondrix
+(c) 2026 the Ondrix developers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>any comments or suggestions to</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TColorWindow</name>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
