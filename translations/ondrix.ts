@@ -32,4 +32,19 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>TMainWindow</name>
+    <message>
+        <source>!!! ERROR at vbr quality settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!!! ERROR at bitrate settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!!! ERROR at resample settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

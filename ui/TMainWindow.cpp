@@ -51,6 +51,21 @@ std::string LocalPath(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
 
+QString NotNumericText(NumericField field) {
+    switch (field) {
+        case NumericField::VbrQuality:
+            return TMainWindow::tr(
+                "!!! ERROR at vbr quality settings: only numeric values are allowed");
+        case NumericField::Bitrate:
+            return TMainWindow::tr(
+                "!!! ERROR at bitrate settings: only numeric values are allowed");
+        case NumericField::ResampleRate:
+            return TMainWindow::tr(
+                "!!! ERROR at resample settings: only numeric values are allowed");
+    }
+    return {};
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus)
@@ -325,8 +340,8 @@ void TMainWindow::BuildCommandLine() {
     options.bitrate = edits_.BitrateEdit->text().toStdString();
     options.resampleRate = edits_.ResampleEdit->text().toStdString();
     commandLine_ = ::BuildCommandLine(options);
-    if (commandLine_.IsError()) {
-        displays_.ErrorStatic->setText(QString::fromStdString(commandLine_.Text()));
+    if (const std::optional<NumericField> field = commandLine_.FailedField()) {
+        displays_.ErrorStatic->setText(NotNumericText(*field));
     }
 }
 

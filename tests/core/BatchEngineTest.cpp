@@ -195,8 +195,7 @@ TEST_F(BatchEngineTest, NoLaunchForUnknownPriorityOrErrorCommandAndBatchGoesOn) 
     host_.priority = 5;
     Tick(8);
     host_.priority = 4;
-    host_.command =
-        CommandLine::Error("!!! ERROR at bitrate settings: only numeric values are allowed");
+    host_.command = CommandLine::NotNumeric(NumericField::Bitrate);
     Tick(9);
     EXPECT_TRUE(launcher_.requests.empty());
     host_.command = CommandLine::Command("lame", "");

@@ -140,6 +140,29 @@ TEST_F(CommandHandlersTest, StartWithANumericErrorShowsItAndBeginsNothing) {
     EXPECT_TRUE(window->Engine().State().Converting);
 }
 
+// The core names the field that failed; the window words it.
+TEST_F(CommandHandlersTest, EachFailingFieldHasItsOwnMessage) {
+    const struct {
+        const char* field;
+        QString message;
+    } kCases[] = {
+        {"QualityEdit",
+         QStringLiteral("!!! ERROR at vbr quality settings: only numeric values are allowed")},
+        {"BitrateEdit",
+         QStringLiteral("!!! ERROR at bitrate settings: only numeric values are allowed")},
+        {"ResampleEdit",
+         QStringLiteral("!!! ERROR at resample settings: only numeric values are allowed")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.field);
+        TMainWindow* window = OpenWindow();
+        Control<QCheckBox>("ResampleCheck")->setCheckState(Qt::Checked);
+        Control<QLineEdit>(c.field)->setText(QStringLiteral("4,5"));
+        window->BuildCommandLine();
+        EXPECT_EQ(Control<QLabel>("ErrorStatic")->text(), c.message);
+    }
+}
+
 TEST_F(CommandHandlersTest, BrowseInputTakesTheLongNameAndMovesToItsFolder) {
     OpenWindow();
     // A link to the folder: the field gets the path the link stands for.
