@@ -1,6 +1,8 @@
 #include "BatchEngine.h"
 
 #include "EncoderContract.h"
+#include "Mp3FrameCheck.h"
+#include "SoundHeader.h"
 
 namespace {
 
@@ -42,12 +44,12 @@ void BatchEngine::Act() {
     if (searchExhausted_) {
         state_.Converting = false;
         if (!state_.LastName.empty()) {
-            FinishFile(state_.LastName);
+            state_.LastResult = FinishFile(state_.LastName);
         }
         return;
     }
     if (!state_.LastName.empty()) {
-        FinishFile(state_.LastName);
+        state_.LastResult = FinishFile(state_.LastName);
     }
     LaunchCurrentMatch();
     state_.Converting = true;
@@ -58,28 +60,61 @@ void BatchEngine::Act() {
 }
 
 void BatchEngine::LaunchCurrentMatch() {
-    lastRun_ = kNoRun;
+    launched_ = {};
     const CommandLine command = host_.CurrentCommandLine();
     const std::optional<PrioritySettings> settings = SettingsForPriority(host_.PriorityPosition());
     if (!settings || command.IsError()) {
+        launched_.settled = FileResult::EncoderFailed;
         return;
     }
     const std::string input = state_.InputDir + state_.FindData.cFileName;
-    lastRun_ = launcher_.Launch(MakeLaunchRequest(command, input, *settings));
+    // The output is ours before the encoder starts: whatever stood at its name stays untouched.
+    services_.LfnCreateNew(ProducedName(input));
+    if (services_.DosFailed()) {
+        launched_.settled = FileResult::ProducedNameTaken;
+        return;
+    }
+    launched_.source = IdentityOf(input);
+    launched_.run = launcher_.Launch(MakeLaunchRequest(command, input, *settings));
 }
 
-void BatchEngine::FinishFile(const std::string& name) {
-    // Only a run that ended well has an output worth keeping and a source that may go.
-    if (launcher_.Outcome(lastRun_) != RunOutcome::Succeeded) {
-        return;
+FileResult BatchEngine::FinishFile(const std::string& name) {
+    if (launched_.settled) {
+        return *launched_.settled;
     }
-    const std::string produced = ProducedName(name);
-    services_.LfnRename(state_.InputDir + produced, state_.InputDir + FinalName(produced));
-    if (services_.DosFailed() || !host_.ReplaceOriginalChecked()) {
-        return;
+    const std::string produced = state_.InputDir + ProducedName(name);
+    const RunOutcome outcome = launcher_.Outcome(launched_.run);
+    if (outcome != RunOutcome::Succeeded) {
+        // An encoder that never wrote leaves only the empty file made for it.
+        if (outcome == RunOutcome::Failed) {
+            services_.LfnDeleteEmpty(produced);
+        }
+        return FileResult::EncoderFailed;
     }
-    services_.LfnDelete(state_.InputDir + name);
+    // The encoder exits 0 also when the disk filled before its last frames.
+    if (!IsWholeMp3File(produced)) {
+        return FileResult::NotWholeMp3;
+    }
+    services_.LfnRename(produced, state_.InputDir + FinalName(ProducedName(name)));
+    if (services_.DosFailed()) {
+        return FileResult::FinalNameTaken;
+    }
+    return host_.ReplaceOriginalChecked() ? RemoveSource(name) : FileResult::Converted;
+}
+
+FileResult BatchEngine::RemoveSource(const std::string& name) {
+    const std::string source = state_.InputDir + name;
+    // Only the very file that was encoded may go, and only when it was sound to begin with.
+    if (!launched_.source || IdentityOf(source) != launched_.source) {
+        return FileResult::SourceChanged;
+    }
+    if (!StartsWithSoundHeader(source)) {
+        return FileResult::NotAWav;
+    }
+    services_.LfnDelete(source);
     if (services_.DosFailed()) {
         host_.ShowEraseFailure(name + " can not be erased");
+        return FileResult::NotErased;
     }
+    return FileResult::Converted;
 }

@@ -4,12 +4,15 @@
 // are borrowed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "BatchHost.h"
 #include "EncoderLauncher.h"
+#include "FileResult.h"
 #include "LfnFindData.h"
 #include "LfnServices.h"
+#include "SourceIdentity.h"
 
 struct BatchState {
     bool Converting = false;
@@ -18,6 +21,8 @@ struct BatchState {
     std::string LastName;
     std::string InputDir;
     TLfnFindData FindData;
+    // How the file finished last was dealt with; none before the first.
+    std::optional<FileResult> LastResult;
 };
 
 class BatchEngine {
@@ -34,9 +39,17 @@ class BatchEngine {
     const BatchState& State() const { return state_; }
 
   private:
+    // The file handed on last: its run, or how it was settled without one.
+    struct Launched {
+        RunId run = kNoRun;
+        std::optional<FileResult> settled;
+        std::optional<SourceIdentity> source;
+    };
+
     void Act();
     void LaunchCurrentMatch();
-    void FinishFile(const std::string& name);
+    FileResult FinishFile(const std::string& name);
+    FileResult RemoveSource(const std::string& name);
 
     LfnServices& services_;
     EncoderLauncher& launcher_;
@@ -44,6 +57,6 @@ class BatchEngine {
     BatchState state_;
     // The outcome of this engine's own search, apart from the shared flag other callers reset.
     bool searchExhausted_ = true;
-    RunId lastRun_ = kNoRun;
+    Launched launched_;
     bool inStep_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Utf8Characters.h"
+
 std::optional<PrioritySettings> SettingsForPriority(int position) {
     // The niceness makes "0=idle, 4=highest" true for the process as well as for its window.
     static constexpr std::array<PrioritySettings, 5> kSettings{{
@@ -36,9 +38,7 @@ std::string ProducedName(const std::string& name) {
 }
 
 std::string FinalName(const std::string& producedName) {
-    constexpr std::size_t kReplaced = 7;
-    const std::string kept = producedName.size() < kReplaced
-                                 ? producedName
-                                 : producedName.substr(0, producedName.size() - kReplaced);
-    return kept + "mp3";
+    // Counted in characters, so a name such as "song.wäv" keeps no half of a character.
+    const std::size_t replacedFrom = Utf8LastCharactersStart(producedName, 7);
+    return producedName.substr(0, replacedFrom) + "mp3";
 }

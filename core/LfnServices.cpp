@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "WildcardMatch.h"
@@ -49,6 +49,25 @@ bool SnapshotMatches(const std::string& folder, const std::string& namePattern, 
     return true;
 }
 
+// A picked name is taken as it stands, even when it holds `*` or `?` or differs from another
+// name only in letter case; false when no entry has exactly that name.
+bool LiteralMatch(const std::string& folder, const std::string& name, bool admitFolders,
+                  std::vector<std::string>& matches) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    const std::string path = folder + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    const bool isFolder = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (admitFolders || !isFolder) {
+        matches.push_back(name);
+    }
+    return true;
+}
+
 bool RenameByLink(const std::string& oldName, const std::string& newName) {
     if (link(oldName.c_str(), newName.c_str()) != 0) {
         return false;
@@ -58,6 +77,27 @@ bool RenameByLink(const std::string& oldName, const std::string& newName) {
         return false;
     }
     return true;
+}
+
+// Lexically: "." and ".." are taken off by name, without asking where a link leads. Empty when
+// there is no path or no current folder.
+std::string CleanAbsolutePath(const std::string& path) {
+    if (path.empty()) {
+        return {};
+    }
+    std::filesystem::path absolute(path);
+    if (!absolute.is_absolute()) {
+        const std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+        if (!cwd) {
+            return {};
+        }
+        absolute = std::filesystem::path(cwd.get()) / absolute;
+    }
+    std::string cleaned = absolute.lexically_normal().string();
+    if (cleaned.size() > 1 && cleaned.back() == '/') {
+        cleaned.pop_back();
+    }
+    return cleaned;
 }
 
 }  // namespace
@@ -70,8 +110,9 @@ void LfnServices::LfnFindFirst(const std::string& pattern, unsigned attributes,
         slash == std::string::npos ? pattern : pattern.substr(slash + 1);
     findData.matches.clear();
     findData.next = 0;
-    if (!SnapshotMatches(folder, namePattern, (attributes & kDirectoryAttribute) != 0,
-                         findData.matches)) {
+    const bool admitFolders = (attributes & kDirectoryAttribute) != 0;
+    if (!LiteralMatch(folder, namePattern, admitFolders, findData.matches) &&
+        !SnapshotMatches(folder, namePattern, admitFolders, findData.matches)) {
         dosFailed_ = true;
         return;
     }
@@ -85,6 +126,15 @@ void LfnServices::LfnFindNext(TLfnFindData& findData) {
     }
 }
 
+void LfnServices::LfnCreateNew(const std::string& name) {
+    // Exclusive: whatever stands at the name (a file, a link, a folder) stays untouched.
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    dosFailed_ = fd < 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+}
+
 void LfnServices::LfnRename(const std::string& oldName, const std::string& newName) {
     if (renameat2(AT_FDCWD, oldName.c_str(), AT_FDCWD, newName.c_str(), RENAME_NOREPLACE) == 0) {
         dosFailed_ = false;
@@ -95,15 +145,25 @@ void LfnServices::LfnRename(const std::string& oldName, const std::string& newNa
 }
 
 void LfnServices::LfnDelete(const std::string& name) {
-    dosFailed_ = unlink(name.c_str()) != 0;
+    // A file its owner may not write is read-only to the user, and read-only files stay.
+    struct stat info;
+    dosFailed_ = lstat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode) ||
+                 (info.st_mode & S_IWUSR) == 0 || unlink(name.c_str()) != 0;
+}
+
+void LfnServices::LfnDeleteEmpty(const std::string& name) {
+    struct stat info;
+    dosFailed_ = lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0 ||
+                 unlink(name.c_str()) != 0;
 }
 
 const std::string& LfnServices::LfnLongName(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    dosFailed_ = !resolved;
-    if (resolved) {
-        longNameBuffer_ = resolved.get();
+    // Links stay as picked, so that outputs land beside what the user chose.
+    const std::string cleaned = CleanAbsolutePath(path);
+    struct stat info;
+    dosFailed_ = cleaned.empty() || lstat(cleaned.c_str(), &info) != 0;
+    if (!dosFailed_) {
+        longNameBuffer_ = cleaned;
     }
     return longNameBuffer_;
 }

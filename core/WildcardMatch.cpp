@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "Utf8Characters.h"
+
 namespace {
 
 bool SameLetter(char a, char b) {
@@ -17,12 +19,17 @@ bool MatchFrom(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '*') {
             starAt = p++;
             starMatched = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += Utf8CharacterLength(name, n);
+        } else if (p < pattern.size() && SameLetter(pattern[p], name[n])) {
             ++p;
             ++n;
         } else if (starAt != std::string_view::npos) {
+            // The star takes one more whole character, so `?` never starts inside one.
             p = starAt + 1;
-            n = ++starMatched;
+            starMatched += Utf8CharacterLength(name, starMatched);
+            n = starMatched;
         } else {
             return false;
         }

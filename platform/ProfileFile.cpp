@@ -4,11 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
-enum class LineKind { Blank, Comment, Section, Entry, Bad };
+enum class LineKind { Blank, Comment, Section, Entry, Other };
 
 struct Line {
     LineKind kind;
@@ -30,8 +29,27 @@ QString Quote(const QString& value) {
     return needed ? u'"' + value + u'"' : value;
 }
 
-Line Classify(const QString& raw) {
-    const QString text = raw.trimmed();
+// A line's bytes without its line end.
+QByteArrayView Text(const QByteArray& line) {
+    QByteArrayView text(line);
+    if (text.endsWith('\n')) {
+        text.chop(1);
+    }
+    if (text.endsWith('\r')) {
+        text.chop(1);
+    }
+    return text;
+}
+
+// A line is judged as UTF-8. A byte that is not becomes a replacement character here only; the
+// file keeps it, and a line that is no section, entry or comment is passed over, not refused.
+Line Classify(QByteArrayView bytes) {
+    QString text = QString::fromUtf8(bytes);
+    // A byte order mark, as some editors put before the first line.
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    text = text.trimmed();
     if (text.isEmpty()) {
         return {LineKind::Blank, {}, {}};
     }
@@ -39,14 +57,16 @@ Line Classify(const QString& raw) {
         return {LineKind::Comment, {}, {}};
     }
     if (text.startsWith(u'[')) {
-        if (!text.endsWith(u']')) {
-            return {LineKind::Bad, {}, {}};
+        // The name ends at the last "]"; what follows it is ignored.
+        const qsizetype close = text.lastIndexOf(u']');
+        if (close < 0) {
+            return {LineKind::Other, {}, {}};
         }
-        return {LineKind::Section, text.mid(1, text.size() - 2).trimmed(), {}};
+        return {LineKind::Section, text.mid(1, close - 1).trimmed(), {}};
     }
     const qsizetype equals = text.indexOf(u'=');
     if (equals <= 0) {
-        return {LineKind::Bad, {}, {}};
+        return {LineKind::Other, {}, {}};
     }
     const QString value = text.mid(equals + 1).trimmed();
     return {LineKind::Entry, text.left(equals).trimmed(),
@@ -70,32 +90,72 @@ bool Storable(const QString& section, const QString& key, const QString& value) 
 }
 
 // Where an entry is, or where a new one goes: after the last non-blank line of the first
-// section of that name, so that blank lines keep separating it from the next section.
+// section of that name, so that blank lines keep separating it from the next section. As in the
+// old profile files, a later section of the same name is never looked at.
 struct Place {
     qsizetype entry = -1;
     qsizetype sectionEnd = -1;
 };
 
-Place Locate(const QStringList& lines, const QString& section, const QString& key) {
+Place Locate(const QList<QByteArray>& lines, const QString& section, const QString& key) {
     Place place;
     bool inSection = false;
-    bool inFirstSection = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line line = Classify(lines[i]);
+        const Line line = Classify(Text(lines[i]));
         if (line.kind == LineKind::Section) {
+            if (inSection) {
+                break;
+            }
             inSection = Same(line.name, section.trimmed());
-            inFirstSection = inSection && place.sectionEnd < 0;
-            if (inFirstSection) {
+            if (inSection) {
                 place.sectionEnd = i + 1;
             }
         } else if (inSection && line.kind == LineKind::Entry && Same(line.name, key.trimmed())) {
             place.entry = i;
-            return place;
-        } else if (inFirstSection && line.kind != LineKind::Blank) {
+            break;
+        } else if (inSection && line.kind != LineKind::Blank) {
             place.sectionEnd = i + 1;
         }
     }
     return place;
+}
+
+QList<QByteArray> SplitLines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        lines.append(bytes.mid(start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
+// New lines end as the file's first line does.
+QByteArray LineEnd(const QList<QByteArray>& lines) {
+    for (const QByteArray& line : lines) {
+        if (line.endsWith('\n')) {
+            return line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+        }
+    }
+    return QByteArrayLiteral("\n");
+}
+
+// Inserts a line at `index`, ending the line before it first if that was the file's last line
+// without a line end.
+void InsertLine(QList<QByteArray>& lines, qsizetype index, const QString& text,
+                const QByteArray& lineEnd) {
+    if (index > 0 && !lines[index - 1].endsWith('\n')) {
+        lines[index - 1] += lineEnd;
+    }
+    lines.insert(index, text.toUtf8() + lineEnd);
+}
+
+void ReplaceValue(QByteArray& line, const QString& value) {
+    // Keeps the key as it was spelt and indented, and the line's own line end.
+    const QByteArray lineEnd = line.mid(Text(line).size());
+    line = line.left(line.indexOf('=') + 1) + Quote(value).toUtf8() + lineEnd;
 }
 
 }  // namespace
@@ -113,46 +173,44 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path)) {}
 
 QString ProfileFile::ReadString(const QString& section, const QString& key,
                                 const QString& defaultValue) const {
-    Content content;
-    if (Read(content) != Load::Parsed) {
+    QList<QByteArray> lines;
+    if (Read(lines) != Load::Found) {
         return defaultValue;
     }
-    const Place place = Locate(content.lines, section, key);
-    return place.entry >= 0 ? Classify(content.lines[place.entry]).value : defaultValue;
+    const Place place = Locate(lines, section, key);
+    return place.entry >= 0 ? Classify(Text(lines[place.entry])).value : defaultValue;
 }
 
 bool ProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
     if (!Storable(section, key, value)) {
         return false;
     }
-    Content content;
-    const Load load = Read(content);
-    // What cannot be read cannot be kept; an unparseable file gives way to a clean one.
-    if (load == Load::Unreadable) {
+    QList<QByteArray> lines;
+    // What cannot be read cannot be kept.
+    if (Read(lines) == Load::Unreadable) {
         return false;
     }
-    if (load != Load::Parsed) {
-        content = Content();
-    }
-    QStringList& lines = content.lines;
     const Place place = Locate(lines, section, key);
+    const QByteArray lineEnd = LineEnd(lines);
     if (place.entry >= 0) {
-        // Keeps the key as it was spelt and indented.
-        lines[place.entry] =
-            lines[place.entry].left(lines[place.entry].indexOf(u'=') + 1) + Quote(value);
-    } else if (place.sectionEnd >= 0) {
-        lines.insert(place.sectionEnd, key.trimmed() + u'=' + Quote(value));
-    } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) {
-            lines.append(QString());
+        // Rewriting an unchanged entry could only cost its bytes that are not UTF-8.
+        if (Classify(Text(lines[place.entry])).value == value) {
+            return true;
         }
-        lines.append(u'[' + section.trimmed() + u']');
-        lines.append(key.trimmed() + u'=' + Quote(value));
+        ReplaceValue(lines[place.entry], value);
+    } else if (place.sectionEnd >= 0) {
+        InsertLine(lines, place.sectionEnd, key.trimmed() + u'=' + Quote(value), lineEnd);
+    } else {
+        if (!lines.isEmpty() && Classify(Text(lines.last())).kind != LineKind::Blank) {
+            InsertLine(lines, lines.size(), QString(), lineEnd);
+        }
+        InsertLine(lines, lines.size(), u'[' + section.trimmed() + u']', lineEnd);
+        InsertLine(lines, lines.size(), key.trimmed() + u'=' + Quote(value), lineEnd);
     }
-    return Save(content);
+    return Save(lines.join());
 }
 
-ProfileFile::Load ProfileFile::Read(Content& content) const {
+ProfileFile::Load ProfileFile::Read(QList<QByteArray>& lines) const {
     const QFileInfo info(path_);
     if (!info.exists()) {
         return Load::Missing;
@@ -166,28 +224,11 @@ ProfileFile::Load ProfileFile::Read(Content& content) const {
     if (file.error() != QFileDevice::NoError) {
         return Load::Unreadable;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError() || bytes.contains('\0')) {
-        return Load::Unparseable;
-    }
-    content.crlf = text.contains(QStringLiteral("\r\n"));
-    content.lines = text.split(u'\n');
-    if (content.lines.last().isEmpty()) {
-        content.lines.removeLast();
-    }
-    for (QString& line : content.lines) {
-        if (line.endsWith(u'\r')) {
-            line.chop(1);
-        }
-        if (Classify(line).kind == LineKind::Bad) {
-            return Load::Unparseable;
-        }
-    }
-    return Load::Parsed;
+    lines = SplitLines(bytes);
+    return Load::Found;
 }
 
-bool ProfileFile::Save(const Content& content) const {
+bool ProfileFile::Save(const QByteArray& bytes) const {
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
         return false;
     }
@@ -197,8 +238,6 @@ bool ProfileFile::Save(const Content& content) const {
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
-    const QString newline = content.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    const QByteArray bytes = (content.lines.join(newline) + newline).toUtf8();
     // commit() does not notice a failure of its own final flush and would rename a short file
     // over the profile, so the flush is checked first. Without commit() nothing is replaced.
     return file.write(bytes) == bytes.size() && file.flush() && file.commit();

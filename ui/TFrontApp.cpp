@@ -1,7 +1,5 @@
 #include "TFrontApp.h"
 
-#include <QSessionManager>
-
 #include "ProfileFile.h"
 #include "TMainWindow.h"
 
@@ -21,8 +19,6 @@ void TFrontApp::InitMainWindow() {
                                    QDBusConnection::sessionBus());
     QObject::connect(&guard_, &SingleInstanceGuard::ShowRequested, window,
                      &TMainWindow::ShowWithoutActivating);
-    QObject::connect(&app_, &QGuiApplication::commitDataRequest, window,
-                     &TMainWindow::EndSessionWithoutSaving, Qt::DirectConnection);
     window->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +33,8 @@ const QString kNotAvailable = QStringLiteral("n/a");
 
 // The longest text the marquee measures; longer texts scroll as if they ended there.
 constexpr int kMarqueeTextLimit = 259;
+// Fields and the profile value are read into path-sized buffers: 259 characters and the end.
+constexpr qsizetype kReadLimit = 259;
 constexpr int kPriorityMax = 4;
 constexpr int kPriorityPageStep = 2;
 
@@ -45,6 +48,16 @@ bool Checked(const QCheckBox* box) {
 
 bool Checked(const QRadioButton* radio) {
     return radio->isChecked();
+}
+
+// The first kReadLimit characters; one outside the Basic Multilingual Plane counts once and is
+// never split.
+QString Bounded(const QString& text) {
+    qsizetype end = 0;
+    for (qsizetype count = 0; count < kReadLimit && end < text.size(); ++count) {
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    }
+    return text.left(end);
 }
 
 std::string LocalPath(const QString& text) {
@@ -74,6 +87,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       encoderWindows_(launcher_),
       profile_(profilePath) {
     setAttribute(Qt::WA_DeleteOnClose);
+    QCoreApplication::instance()->installEventFilter(this);
     CreateInputGroup();
     CreateGeneralGroup();
     CreateQualitySettings();
@@ -257,7 +271,8 @@ QScrollBar* TMainWindow::AddScrollBar(QRect place) {
 }
 
 void TMainWindow::SetupWindow() {
-    edits_.EncoderEdit->setText(profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation));
+    edits_.EncoderEdit->setText(
+        Bounded(profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation)));
     SetInitialStates();
     edits_.InputEdit->setEnabled(false);
     edits_.ResampleEdit->setEnabled(false);
@@ -309,6 +324,16 @@ void TMainWindow::Done() {
     }
 }
 
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While the window is open, only the session manager asks the program to quit, when the
+    // session really ends; the quit then closes the window. A checkpoint or a logout that is
+    // cancelled only asks to save data, which changes nothing here.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        sessionEnding_ = true;
+    }
+    return TColorWindow::eventFilter(watched, event);
+}
+
 bool TMainWindow::focusNextPrevChild(bool /*next*/) {
     // Tab does not move the focus between the controls of this window.
     return true;
@@ -336,9 +361,9 @@ void TMainWindow::BuildCommandLine() {
     options.crcProtection = Checked(checks_.CrcCheck);
     options.markCopyrighted = Checked(checks_.CopyrightCheck);
     options.markCopy = Checked(checks_.CopyCheck);
-    options.vbrQuality = edits_.QualityEdit->text().toStdString();
-    options.bitrate = edits_.BitrateEdit->text().toStdString();
-    options.resampleRate = edits_.ResampleEdit->text().toStdString();
+    options.vbrQuality = Bounded(edits_.QualityEdit->text()).toStdString();
+    options.bitrate = Bounded(edits_.BitrateEdit->text()).toStdString();
+    options.resampleRate = Bounded(edits_.ResampleEdit->text()).toStdString();
     commandLine_ = ::BuildCommandLine(options);
     if (const std::optional<NumericField> field = commandLine_.FailedField()) {
         displays_.ErrorStatic->setText(NotNumericText(*field));
@@ -383,7 +408,8 @@ bool TMainWindow::RefusedWhileEncoderRuns() {
 }
 
 QString TMainWindow::PickFile(const QString& filter, const QString& defaultSuffix) {
-    QFileDialog dialog(this, QString(), QDir::currentPath(), filter);
+    const QString folder = dialogFolder_.isEmpty() ? QDir::currentPath() : dialogFolder_;
+    QFileDialog dialog(this, QString(), folder, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -391,8 +417,10 @@ QString TMainWindow::PickFile(const QString& filter, const QString& defaultSuffi
         return {};
     }
     const QString path = dialog.selectedFiles().constFirst();
-    // Like the platform's own dialog, leave the process in the folder of the chosen file.
-    QDir::setCurrent(QFileInfo(path).absolutePath());
+    // The next dialog starts where this one ended. The process's own folder stays where it was:
+    // moving it into the chosen folder would keep that folder's disk busy, so it could not be
+    // unmounted, and nothing needs it there since the chosen path is absolute.
+    dialogFolder_ = QFileInfo(path).absolutePath();
     return path;
 }
 

@@ -43,8 +43,6 @@ class TMainWindow : public TColorWindow, public BatchHost {
     // A second start asks for this: the window keeps its state and is neither raised nor
     // activated.
     void ShowWithoutActivating();
-    // Logging out ends the program without saving the encoder location.
-    void EndSessionWithoutSaving() { sessionEnding_ = true; }
 
     const BatchEngine& Engine() const { return engine_; }
     const Marquee& InputMarquee() const { return marquee_; }
@@ -56,6 +54,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The end of the session ends the program without saving the encoder location.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
   private:
@@ -132,6 +132,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;
+    // Where the next file dialog opens; empty until one was used, so the first opens in the
+    // process's folder.
+    QString dialogFolder_;
 
     Edits edits_;
     Radios radios_;

@@ -1,8 +1,11 @@
 #include "BatchEngine.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "EncoderContract.h"
@@ -12,8 +15,22 @@
 
 namespace {
 
+// The start of a WAV file: enough for the engine to take the source for sound.
+const std::string kWavHeader("RIFF\0\0\0\0WAVEfmt ", 16);
+
+// One MPEG1 layer III frame (128 kbit/s, 44.1 kHz, 417 bytes) carrying `text` as its data: a
+// whole MP3 to the engine's check, and it tells which input it was made from.
+std::string FakeMp3(const std::string& text) {
+    constexpr std::size_t kFrameBytes = 417;
+    constexpr std::size_t kSideInfoBytes = 32;
+    std::string frame = "\xFF\xFB\x90\x00" + std::string(kSideInfoBytes, '\0') + text;
+    frame.resize(kFrameBytes, '\0');
+    return frame;
+}
+
 // Stands in for the encoder processes, so that a test decides when an encoder runs and how its
-// run ends. A successful run writes the output file the real encoder would write.
+// run ends. A successful run writes the output the real encoder would write; `whileEncoding`
+// then does what else should happen during the run.
 class FakeLauncher : public EncoderLauncher {
   public:
     RunId Launch(const LaunchRequest& request) override {
@@ -21,7 +38,11 @@ class FakeLauncher : public EncoderLauncher {
         const RunId id = requests.size();
         outcomes[id] = nextOutcome;
         if (nextOutcome == RunOutcome::Succeeded) {
-            std::ofstream(request.arguments.back()) << "mp3 of " << request.arguments.end()[-2];
+            std::ofstream(request.arguments.back(), std::ios::binary)
+                << FakeMp3(request.arguments.end()[-2]);
+        }
+        if (whileEncoding) {
+            whileEncoding(request.arguments.back());
         }
         return id;
     }
@@ -33,6 +54,7 @@ class FakeLauncher : public EncoderLauncher {
     std::vector<LaunchRequest> requests;
     std::map<RunId, RunOutcome> outcomes;
     RunOutcome nextOutcome = RunOutcome::Succeeded;
+    std::function<void(const std::string& output)> whileEncoding;
     bool running = false;
 };
 
@@ -40,7 +62,7 @@ class BatchEngineTest : public testing::Test {
   protected:
     void AddFiles(std::initializer_list<const char*> names) {
         for (const char* name : names) {
-            dir_.Write(name, std::string("wav ") + name);
+            dir_.Write(name, kWavHeader + name);
         }
     }
     void Tick(int count) {
@@ -125,10 +147,13 @@ INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
                                                   "........."
                                                   "B.",
                                                   {8, 17, 26, 36}},
+                                         // Tick 17 acts on 1.wav, whose unfinished output
+                                         // stands at its produced name: it is passed over.
                                          TickCase{"BatchBegunWhileWaitingKeepsItsCount",
                                                   "B........"
-                                                  "....B.....",
-                                                  {8, 17}},
+                                                  "....B....."
+                                                  ".........",
+                                                  {8, 26}},
                                          TickCase{"NothingHappensWithoutBatch", "..........", {}}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -143,12 +168,210 @@ TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
     TickUntilIdle();
 
     EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("a.wav"), dir_.File("b.WAV")}));
-    EXPECT_EQ(ReadFile(dir_.File("a.mp3")), "mp3 of " + dir_.File("a.wav"));
-    EXPECT_EQ(ReadFile(dir_.File("b.mp3")), "mp3 of " + dir_.File("b.WAV"));
+    EXPECT_EQ(ReadFile(dir_.File("a.mp3")), FakeMp3(dir_.File("a.wav")));
+    EXPECT_EQ(ReadFile(dir_.File("b.mp3")), FakeMp3(dir_.File("b.WAV")));
     EXPECT_TRUE(Exists(dir_.File("a.wav")));
     EXPECT_TRUE(Exists(dir_.File("b.WAV")));
     EXPECT_EQ(engine_.State().LastName, "b.WAV");
 }
+
+constexpr std::size_t kCutAt = 400;
+
+// One source "song.wav" converted with "replace original" on (unless the row turns it off): how
+// the engine deals with it, and every byte left in the folder afterwards. In `left`, "MP3" is the
+// encoder's output, "MP3 cut" its first kCutAt bytes and "-> name" a link into the folder.
+struct FinishCase {
+    const char* label;
+    std::function<void(const TempDir&)> before;
+    RunOutcome outcome;
+    std::function<void(const TempDir&, const std::string& output)> whileEncoding;
+    bool replaceOriginal;
+    FileResult result;
+    std::map<std::string, std::string> left;
+};
+
+void PrintTo(const FinishCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+const std::string kSong = kWavHeader + "song";
+
+std::string Mp3OfSong(const TempDir& dir) {
+    return FakeMp3(dir.File("song.wav"));
+}
+
+class FinishFileTest : public BatchEngineTest, public testing::WithParamInterface<FinishCase> {};
+
+TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
+    const FinishCase& c = GetParam();
+    dir_.Write("song.wav", kSong);
+    if (c.before) {
+        c.before(dir_);
+    }
+    launcher_.nextOutcome = c.outcome;
+    if (c.whileEncoding) {
+        launcher_.whileEncoding = [&](const std::string& output) { c.whileEncoding(dir_, output); };
+    }
+    host_.replaceOriginal = c.replaceOriginal;
+    engine_.BeginBatch(dir_.File("song.wav"));
+    TickUntilIdle();
+
+    EXPECT_EQ(engine_.State().LastResult, c.result);
+    std::map<std::string, std::string> expected = c.left;
+    for (auto& [name, content] : expected) {
+        if (content == "MP3") {
+            content = Mp3OfSong(dir_);
+        } else if (content == "MP3 cut") {
+            content = Mp3OfSong(dir_).substr(0, kCutAt);
+        } else if (content.starts_with("-> ")) {
+            content = "-> " + dir_.File(content.substr(3));
+        }
+    }
+    EXPECT_EQ(FolderContents(dir_.Path()), expected);
+    const bool launches = c.result != FileResult::ProducedNameTaken;
+    EXPECT_EQ(launcher_.requests.size(), launches ? 1u : 0u);
+    const bool tellsUser = c.result == FileResult::NotErased;
+    EXPECT_EQ(host_.eraseFailures, tellsUser
+                                       ? std::vector<std::string>{"song.wav can not be erased"}
+                                       : std::vector<std::string>{});
+}
+
+void Write(const TempDir& dir, const std::string& name, const std::string& content) {
+    dir.Write(name, content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, FinishFileTest,
+    testing::Values(
+        FinishCase{"ConvertedAndSourceErased",
+                   {},
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::Converted,
+                   {{"song.mp3", "MP3"}}},
+        FinishCase{"ConvertedAndSourceKept",
+                   {},
+                   RunOutcome::Succeeded,
+                   {},
+                   false,
+                   FileResult::Converted,
+                   {{"song.wav", kSong}, {"song.mp3", "MP3"}}},
+        FinishCase{"EarlierResultAtProducedName",
+                   [](const TempDir& d) { Write(d, "song.wav.mp3", "earlier result"); },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::ProducedNameTaken,
+                   {{"song.wav", kSong}, {"song.wav.mp3", "earlier result"}}},
+        FinishCase{"LinkAtProducedName",
+                   [](const TempDir& d) {
+                       std::filesystem::create_directory(d.File("elsewhere"));
+                       Write(d, "elsewhere/target.mp3", "precious");
+                       std::filesystem::create_symlink(d.File("elsewhere/target.mp3"),
+                                                       d.File("song.wav.mp3"));
+                   },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::ProducedNameTaken,
+                   {{"song.wav", kSong},
+                    {"song.wav.mp3", "-> elsewhere/target.mp3"},
+                    {"elsewhere", "/"},
+                    {"elsewhere/target.mp3", "precious"}}},
+        FinishCase{"DanglingLinkAtProducedName",
+                   [](const TempDir& d) {
+                       std::filesystem::create_symlink(d.File("nowhere.mp3"),
+                                                       d.File("song.wav.mp3"));
+                   },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::ProducedNameTaken,
+                   {{"song.wav", kSong}, {"song.wav.mp3", "-> nowhere.mp3"}}},
+        FinishCase{
+            "FolderAtProducedName",
+            [](const TempDir& d) { std::filesystem::create_directory(d.File("song.wav.mp3")); },
+            RunOutcome::Succeeded,
+            {},
+            true,
+            FileResult::ProducedNameTaken,
+            {{"song.wav", kSong}, {"song.wav.mp3", "/"}}},
+        FinishCase{"EncoderNeverWroteLeavesNoEmptyOutput",
+                   {},
+                   RunOutcome::Failed,
+                   {},
+                   true,
+                   FileResult::EncoderFailed,
+                   {{"song.wav", kSong}}},
+        FinishCase{
+            "EncoderFailedHalfwayKeepsItsOutput",
+            {},
+            RunOutcome::Failed,
+            [](const TempDir&, const std::string& output) { std::ofstream(output) << "half"; },
+            true,
+            FileResult::EncoderFailed,
+            {{"song.wav", kSong}, {"song.wav.mp3", "half"}}},
+        FinishCase{"CutOutputKeepsItsName",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir&, const std::string& output) {
+                       std::filesystem::resize_file(output, kCutAt);
+                   },
+                   true,
+                   FileResult::NotWholeMp3,
+                   {{"song.wav", kSong}, {"song.wav.mp3", "MP3 cut"}}},
+        FinishCase{"FinalNameTaken",
+                   [](const TempDir& d) { Write(d, "song.mp3", "older mp3"); },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::FinalNameTaken,
+                   {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}, {"song.mp3", "older mp3"}}},
+        FinishCase{
+            "SourceSwappedDuringRun",
+            {},
+            RunOutcome::Succeeded,
+            [](const TempDir& d, const std::string&) {
+                std::filesystem::rename(d.File("song.wav"), d.File("song-moved.wav"));
+                Write(d, "song.wav", kWavHeader + "other");
+            },
+            true,
+            FileResult::SourceChanged,
+            {{"song.wav", kWavHeader + "other"}, {"song-moved.wav", kSong}, {"song.mp3", "MP3"}}},
+        FinishCase{"SourceGrewDuringRun",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir& d, const std::string&) {
+                       std::ofstream(d.File("song.wav"), std::ios::app) << " more";
+                   },
+                   true,
+                   FileResult::SourceChanged,
+                   {{"song.wav", kSong + " more"}, {"song.mp3", "MP3"}}},
+        FinishCase{"SourceGoneDuringRun",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir& d, const std::string&) {
+                       std::filesystem::remove(d.File("song.wav"));
+                   },
+                   true,
+                   FileResult::SourceChanged,
+                   {{"song.mp3", "MP3"}}},
+        FinishCase{"SourceIsNoWav",
+                   [](const TempDir& d) { Write(d, "song.wav", "just some text, no sound"); },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::NotAWav,
+                   {{"song.wav", "just some text, no sound"}, {"song.mp3", "MP3"}}},
+        FinishCase{"ReadOnlySourceIsNotErased",
+                   [](const TempDir& d) { chmod(d.File("song.wav").c_str(), 0444); },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::NotErased,
+                   {{"song.wav", kSong}, {"song.mp3", "MP3"}}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BatchEngineTest, LaunchCarriesCommandPriorityAndOutputName) {
     AddFiles({"-song \"x\".wav"});

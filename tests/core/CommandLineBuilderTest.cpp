@@ -113,12 +113,9 @@ TEST(CommandLineBuilderTest, Table) {
         {"encoder location with blanks",
          [](EncoderOptions& o) { o.encoderLocation = "/opt/my encoders/lame"; },
          "/opt/my encoders/lame -m s -h -v -V 0 -p"},
-        {"long location and quality are kept whole",
-         [](EncoderOptions& o) {
-             o.encoderLocation = "/opt/" + std::string(300, 'x') + "/lame";
-             o.vbrQuality = std::string(300, ' ') + "5";
-         },
-         longLocation + " -m s -h -v -V " + std::string(300, ' ') + "5 -p"},
+        {"a long location is kept whole",
+         [](EncoderOptions& o) { o.encoderLocation = "/opt/" + std::string(300, 'x') + "/lame"; },
+         longLocation + " -m s -h -v -V 0 -p"},
         {"quality fails", [](EncoderOptions& o) { o.vbrQuality = "5 "; }, "",
          NumericField::VbrQuality},
         {"bitrate fails, later options dropped",

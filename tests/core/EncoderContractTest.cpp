@@ -25,7 +25,10 @@ INSTANTIATE_TEST_SUITE_P(
                     NamingCase{"FourLetterExtension", "take.aiff", "take.aiff.mp3", "take.amp3"},
                     NamingCase{"ExactlySevenLong", "a.b", "a.b.mp3", "mp3"},
                     NamingCase{"ShorterThanSeven", "ab", "ab.mp3", "ab.mp3mp3"},
-                    NamingCase{"Utf8Name", "Mötley.wav", "Mötley.wav.mp3", "Mötley.mp3"}),
+                    NamingCase{"Utf8Name", "Mötley.wav", "Mötley.wav.mp3", "Mötley.mp3"},
+                    NamingCase{"Utf8Extension", "song.wäv", "song.wäv.mp3", "song.mp3"},
+                    NamingCase{"Utf8ShorterThanSeven", "äb", "äb.mp3", "äb.mp3mp3"},
+                    NamingCase{"StrayByteIsOneCharacter", "a.w\xFFv", "a.w\xFFv.mp3", "a.mp3"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(PriorityTest, PositionsGiveShowStateAndNiceness) {

@@ -92,7 +92,7 @@ TEST_F(LfnServicesTest, RenameNeverReplacesAnExistingFile) {
     EXPECT_TRUE(services_.DosFailed());
 }
 
-TEST_F(LfnServicesTest, DeleteRemovesOneFileButNoFolderOrPattern) {
+TEST_F(LfnServicesTest, DeleteRemovesOneWritableFileButNoFolderOrPattern) {
     const std::string file = dir_.Write("a.wav", "x");
     dir_.Write("b.wav", "x");
     std::filesystem::create_directory(dir_.File("folder"));
@@ -103,6 +103,13 @@ TEST_F(LfnServicesTest, DeleteRemovesOneFileButNoFolderOrPattern) {
     EXPECT_TRUE(services_.DosFailed());
     EXPECT_TRUE(Exists(dir_.File("folder")));
 
+    // Read-only to its owner: kept, as a file with the read-only attribute is.
+    chmod(file.c_str(), 0444);
+    services_.LfnDelete(file);
+    EXPECT_TRUE(services_.DosFailed());
+    EXPECT_TRUE(Exists(file));
+
+    chmod(file.c_str(), 0200);
     services_.LfnDelete(file);
     EXPECT_FALSE(services_.DosFailed());
     EXPECT_FALSE(Exists(file));
@@ -126,16 +133,87 @@ TEST_F(LfnServicesTest, DeleteAndRenameFailInReadOnlyFolder) {
     EXPECT_EQ(ReadFile(produced), "output");
 }
 
-TEST_F(LfnServicesTest, LongNameGivesCanonicalPathOrKeepsBuffer) {
+TEST_F(LfnServicesTest, LongNameIsAbsoluteAndCleanWithLinksKeptOrKeepsBuffer) {
     std::filesystem::create_directories(dir_.File("long folder/sub"));
-    const std::string file = dir_.Write("long folder/song name.wav", "x");
+    dir_.Write("long folder/song name.wav", "x");
     std::filesystem::create_directory_symlink(dir_.File("long folder"), dir_.File("link"));
-    const std::string canonical = std::filesystem::canonical(file).string();
+    const std::string picked = dir_.File("link/song name.wav");
 
-    EXPECT_EQ(services_.LfnLongName(dir_.File("link/sub/../song name.wav")), canonical);
+    EXPECT_EQ(services_.LfnLongName(dir_.File("link/sub/.././/song name.wav")), picked);
     EXPECT_FALSE(services_.DosFailed());
-    EXPECT_EQ(services_.LfnLongName(dir_.File("missing.wav")), canonical);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Path());
+    EXPECT_EQ(services_.LfnLongName("link/sub/"), dir_.File("link/sub"));
+    std::filesystem::current_path(previous);
+    EXPECT_FALSE(services_.DosFailed());
+    EXPECT_EQ(services_.LfnLongName(dir_.File("missing.wav")), dir_.File("link/sub"));
     EXPECT_TRUE(services_.DosFailed());
+}
+
+TEST_F(LfnServicesTest, PickedNameIsTakenLiterally) {
+    for (const char* name :
+         {"q?.wav", "q1.wav", "qx.wav", "Song.wav", "SONG.WAV", "star*.wav", "starry.wav"}) {
+        dir_.Write(name, "x");
+    }
+    const struct {
+        const char* pattern;
+        std::vector<std::string> matches;
+    } kCases[] = {
+        {"q?.wav", {"q?.wav"}},
+        {"Q?.WAV", {"q1.wav", "q?.wav", "qx.wav"}},
+        {"Song.wav", {"Song.wav"}},
+        {"song.wav", {"SONG.WAV", "Song.wav"}},
+        {"star*.wav", {"star*.wav"}},
+        {"*.WAV",
+         {"SONG.WAV", "Song.wav", "q1.wav", "q?.wav", "qx.wav", "star*.wav", "starry.wav"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(AllMatches(services_, dir_.File(c.pattern)), c.matches);
+    }
+}
+
+TEST_F(LfnServicesTest, CreateNewMakesAnEmptyFileOnlyWhereNothingStands) {
+    dir_.Write("file.mp3", "earlier");
+    dir_.Write("elsewhere.mp3", "precious");
+    std::filesystem::create_symlink(dir_.File("elsewhere.mp3"), dir_.File("link.mp3"));
+    std::filesystem::create_symlink(dir_.File("nowhere.mp3"), dir_.File("dangling.mp3"));
+    std::filesystem::create_directory(dir_.File("folder.mp3"));
+    const auto before = FolderContents(dir_.Path());
+    for (const char* taken : {"file.mp3", "link.mp3", "dangling.mp3", "folder.mp3"}) {
+        SCOPED_TRACE(taken);
+        services_.LfnCreateNew(dir_.File(taken));
+        EXPECT_TRUE(services_.DosFailed());
+    }
+    EXPECT_EQ(FolderContents(dir_.Path()), before);
+
+    const mode_t umaskBefore = umask(027);
+    services_.LfnCreateNew(dir_.File("new.mp3"));
+    umask(umaskBefore);
+    EXPECT_FALSE(services_.DosFailed());
+    struct stat info;
+    ASSERT_EQ(lstat(dir_.File("new.mp3").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(info.st_size, 0);
+}
+
+TEST_F(LfnServicesTest, DeleteEmptyRemovesOnlyAnEmptyRegularFile) {
+    dir_.Write("empty.mp3", "");
+    dir_.Write("written.mp3", "x");
+    std::filesystem::create_symlink(dir_.File("empty.mp3"), dir_.File("link.mp3"));
+    std::filesystem::create_directory(dir_.File("folder.mp3"));
+    for (const char* kept : {"written.mp3", "link.mp3", "folder.mp3", "missing.mp3"}) {
+        SCOPED_TRACE(kept);
+        services_.LfnDeleteEmpty(dir_.File(kept));
+        EXPECT_TRUE(services_.DosFailed());
+    }
+    services_.LfnDeleteEmpty(dir_.File("empty.mp3"));
+    EXPECT_FALSE(services_.DosFailed());
+    EXPECT_EQ(FolderContents(dir_.Path()),
+              (std::map<std::string, std::string>{{"written.mp3", "x"},
+                                                  {"link.mp3", "-> " + dir_.File("empty.mp3")},
+                                                  {"folder.mp3", "/"}}));
 }
 
 }  // namespace

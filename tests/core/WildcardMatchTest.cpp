@@ -27,6 +27,14 @@ TEST(WildcardMatchTest, Table) {
         {"back\\slash?.wav", "back\\slash1.wav", true},
         {"*", "", true},
         {"Mötley*.wav", "Mötley Crüe.WAV", true},
+        {"s?ng.wav", "söng.wav", true},
+        {"s??ng.wav", "söng.wav", false},
+        {"*?.wav", "ä.wav", true},
+        {"*??.wav", "ä.wav", false},
+        {"*ü?", "aü€", true},
+        {"*ü?", "aüb€", false},
+        {"?.wav", "\xFF.wav", true},
+        {"?.wav", "\xC3.wav", true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);

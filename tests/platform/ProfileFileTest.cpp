@@ -89,15 +89,23 @@ TEST_F(ProfileFileTest, ReadFindsEntryOrGivesDefault) {
         {"entry in another section", "[Other]\nPath=/x\n", "lame"},
         {"entry before any section", "Path=/x\n[Ondrix]\n", "lame"},
         {"first of two", "[Ondrix]\nPath=/a\nPath=/b\n", "/a"},
-        {"section given twice", "[Ondrix]\nX=1\n[Other]\nPath=/o\n[Ondrix]\nPath=/b\n", "/b"},
+        {"only the first of two sections counts",
+         "[Ondrix]\nX=1\n[Other]\nPath=/o\n[ondrix]\nPath=/b\n", "lame"},
+        {"first section's entry", "[Ondrix]\nPath=/a\n[Ondrix]\nPath=/b\n", "/a"},
         {"windows line ends", "[Ondrix]\r\nPath=C:\\lame.exe\r\n", "C:\\lame.exe"},
         {"comments, no final line end", "; a\n# b\n[Ondrix]\n;Path=/no\nPath=/yes", "/yes"},
         {"inline semicolon is value", "[Ondrix]\nPath=/a;b\n", "/a;b"},
         {"non-ASCII", "[Ondrix]\nPath=/opt/Mötley Crüe/lame\n", "/opt/Mötley Crüe/lame"},
-        {"unparseable line", "[Ondrix]\nPath=/x\njust words\n", "lame"},
-        {"unterminated section", "[Ondrix\nPath=/x\n", "lame"},
-        {"not text", std::string("[Ondrix]\nPath=/x\n\0\x01\x02", 19), "lame"},
-        {"not UTF-8", "[Ondrix]\nPath=/x\xff\xfe\n", "lame"},
+        {"text after the section's bracket", "[Ondrix] ; main\nPath=/x\n", "/x"},
+        {"byte order mark", "\xEF\xBB\xBF[Ondrix]\nPath=/x\n", "/x"},
+        {"a line of words is passed over", "[Ondrix]\njust words\nPath=/x\n", "/x"},
+        {"an entry without a key is passed over", "[Ondrix]\n=/no\nPath=/x\n", "/x"},
+        {"a broken header starts no section", "[Ondrix]\n[Other\nPath=/x\n", "/x"},
+        {"entry under a broken header only", "[Ondrix\nPath=/x\n", "lame"},
+        {"control bytes on a line of their own", std::string("[Ondrix]\nPath=/x\n\0\x01\x02", 19),
+         "/x"},
+        {"Latin-1 byte in a comment", "; caf\xe9\n[Ondrix]\nPath=/x\n", "/x"},
+        {"bytes that are not UTF-8 in the value", "[Ondrix]\nPath=/x\xff\n", "/x\xEF\xBF\xBD"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -134,7 +142,25 @@ TEST_F(ProfileFileTest, WriteKeepsEveryOtherLine) {
         {"final line end added", "[A]\nx=1", "lame", "[A]\nx=1\n\n[Ondrix]\nPath=lame\n"},
         {"empty value", "[Ondrix]\nPath=/old\n", "", "[Ondrix]\nPath=\n"},
         {"blanks kept by quotes", std::nullopt, " my lame ", "[Ondrix]\nPath=\" my lame \"\n"},
-        {"unparseable file replaced", "[A]\ngarbage\n", "lame", "[Ondrix]\nPath=lame\n"},
+        {"a line of words kept", "[A]\ngarbage\n", "lame", "[A]\ngarbage\n\n[Ondrix]\nPath=lame\n"},
+        {"every other byte kept",
+         "; caf\xe9 cr\xe8me\r\n[Ondrix]\r\njust words\r\n  path = /old  \r\nPath=/2\r\n"
+         "[ONDRIX]\r\nPath=/3\r\n[Other]\r\nx=\xff\xfe",
+         "/new",
+         "; caf\xe9 cr\xe8me\r\n[Ondrix]\r\njust words\r\n  path =/new\r\nPath=/2\r\n"
+         "[ONDRIX]\r\nPath=/3\r\n[Other]\r\nx=\xff\xfe"},
+        {"key added to the first of two sections", "[Ondrix]\nA=1\n[Ondrix]\nPath=/b\n", "lame",
+         "[Ondrix]\nA=1\nPath=lame\n[Ondrix]\nPath=/b\n"},
+        {"key added after a last line without line end", "[Ondrix]", "lame",
+         "[Ondrix]\nPath=lame\n"},
+        {"last line replaced, still without line end", "[Ondrix]\nPath=/old", "/new",
+         "[Ondrix]\nPath=/new"},
+        {"section added after a windows last line without line end", "[A]\r\nx=1", "lame",
+         "[A]\r\nx=1\r\n\r\n[Ondrix]\r\nPath=lame\r\n"},
+        {"an entry that reads as the value is left alone", "[Ondrix]\n Path = \"/x\" \n", "/x",
+         "[Ondrix]\n Path = \"/x\" \n"},
+        {"an unchanged value keeps its bytes that are not UTF-8", "[Ondrix]\nPath=/opt/\xe9\n",
+         "/opt/\xe9", "[Ondrix]\nPath=/opt/\xe9\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -142,7 +168,8 @@ TEST_F(ProfileFileTest, WriteKeepsEveryOtherLine) {
         ProfileFile profile(Q(ProfilePath()));
         ASSERT_TRUE(profile.WriteString(kSection, kKey, Q(c.value)));
         EXPECT_EQ(ReadFile(ProfilePath()), c.after);
-        EXPECT_EQ(profile.ReadString(kSection, kKey, kDefault).toStdString(), c.value);
+        EXPECT_EQ(profile.ReadString(kSection, kKey, kDefault).toStdString(),
+                  Q(c.value).toStdString());
     }
 }
 
@@ -210,18 +237,30 @@ TEST_F(ProfileWriteFailureTest, ProfileIsNotARegularFile) {
     }
 }
 
+// A profile larger than the room left on its disk, so that writing it in place would cut it
+// short, and a new value longer than that room.
+std::string LargeProfile() {
+    std::string text = "[Ondrix]\nPath=/old\n[Other]\n";
+    for (int i = 0; text.size() < 64 * 1024; ++i) {
+        text += "Key" + std::to_string(i) + "=some value that the user keeps\n";
+    }
+    return text;
+}
+
 TEST_F(ProfileWriteFailureTest, OldFileStaysWhole) {
-    const std::string old = "[Other]\nA=1\n[Ondrix]\nPath=/old\n";
+    const std::string small = "[Other]\nA=1\n[Ondrix]\nPath=/old\n";
     const struct {
         const char* label;
         std::string size;
         bool readOnly;
         bool fill;
+        std::string old;
         QString value;
     } kCases[] = {
-        {"read-only disk", "1m", true, false, QStringLiteral("/new")},
-        {"full disk", "64k", false, true, QStringLiteral("/new")},
-        {"value with a line break", "1m", false, false, QStringLiteral("/new\n[Evil]")},
+        {"read-only disk", "1m", true, false, small, QStringLiteral("/new")},
+        {"full disk, profile larger than the room left", "256k", false, true, LargeProfile(),
+         u'/' + QString(8 * 1024, u'x')},
+        {"value with a line break", "1m", false, false, small, QStringLiteral("/new\n[Evil]")},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -231,7 +270,7 @@ TEST_F(ProfileWriteFailureTest, OldFileStaysWhole) {
         }
         const std::string path = disk.Path() + "/ondrix.ini";
         std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fputs(old.c_str(), file);
+        std::fputs(c.old.c_str(), file);
         std::fclose(file);
         if (c.fill) {
             FillUp(disk.Path() + "/filler");
@@ -241,7 +280,7 @@ TEST_F(ProfileWriteFailureTest, OldFileStaysWhole) {
         }
         ProfileFile profile(Q(path));
         EXPECT_FALSE(profile.WriteString(kSection, kKey, c.value));
-        EXPECT_EQ(ReadFile(path), old);
+        EXPECT_EQ(ReadFile(path), c.old);
         EXPECT_EQ(profile.ReadString(kSection, kKey, kDefault).toStdString(), "/old");
         const std::vector<std::string> expected =
             c.fill ? std::vector<std::string>{"filler", "ondrix.ini"}
@@ -251,17 +290,18 @@ TEST_F(ProfileWriteFailureTest, OldFileStaysWhole) {
     }
 }
 
-TEST_F(ProfileWriteFailureTest, UnparseableFileSurvivesFailedWrite) {
-    const std::string garbage = "not a profile at all\n\x01\x02";
-    WriteProfile(garbage);
+TEST_F(ProfileWriteFailureTest, ImmutableProfileIsKeptAndAnUnchangedValueNeedsNoWrite) {
+    const std::string text = "not a profile at all\n\x01\x02\n[Ondrix]\nPath=/old\n";
+    WriteProfile(text);
     ImmutableFile immutable(ProfilePath());
     if (!immutable.IsSet()) {
         GTEST_SKIP() << "the immutable mark needs root and a file system that has it";
     }
     ProfileFile profile(Q(ProfilePath()));
-    EXPECT_EQ(profile.ReadString(kSection, kKey, kDefault).toStdString(), "lame");
-    EXPECT_FALSE(profile.WriteString(kSection, kKey, kDefault));
-    EXPECT_EQ(ReadFile(ProfilePath()), garbage);
+    EXPECT_EQ(profile.ReadString(kSection, kKey, kDefault).toStdString(), "/old");
+    EXPECT_TRUE(profile.WriteString(kSection, kKey, QStringLiteral("/old")));
+    EXPECT_FALSE(profile.WriteString(kSection, kKey, QStringLiteral("/new")));
+    EXPECT_EQ(ReadFile(ProfilePath()), text);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A fresh folder under the system's temporary folder, removed with everything in it when the
 // object goes.
 
+#include <map>
 #include <string>
 
 class TempDir {
@@ -23,3 +24,7 @@ class TempDir {
 
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
+
+// Everything under `folder` by relative name: a file's bytes, "-> target" for a link and "/" for
+// a folder, whose entries follow as "folder/name". Lets a test state every byte left behind.
+std::map<std::string, std::string> FolderContents(const std::string& folder);

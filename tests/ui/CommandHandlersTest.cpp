@@ -163,19 +163,20 @@ TEST_F(CommandHandlersTest, EachFailingFieldHasItsOwnMessage) {
     }
 }
 
-TEST_F(CommandHandlersTest, BrowseInputTakesTheLongNameAndMovesToItsFolder) {
+TEST_F(CommandHandlersTest, BrowseInputTakesTheLongNameAndTheNextDialogOpensInItsFolder) {
     OpenWindow();
-    // A link to the folder: the field gets the path the link stands for.
+    // A link to the folder stays as picked, so that the outputs land beside what was chosen.
     std::filesystem::create_directory_symlink(Home().File("wavs"), Home().File("link"));
     ExpectDialog(AnswerFileDialog(Folder("start"), kInputFilter, Path("link/Song.WAV")));
     Press("BrowseInputButton");
-    EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
-    EXPECT_EQ(QDir::currentPath(), Folder("wavs"));
+    EXPECT_EQ(Input(), Path("link/Song.WAV"));
+    // The process stays where it was, so a disk it picked from can be unmounted.
+    EXPECT_EQ(QDir::currentPath(), Folder("start"));
 
-    ExpectDialog(AnswerFileDialog(Folder("wavs"), kInputFilter, QString()));
+    ExpectDialog(AnswerFileDialog(Folder("link"), kInputFilter, QString()));
     Press("BrowseInputButton");
-    EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
-    EXPECT_EQ(QDir::currentPath(), Folder("wavs"));
+    EXPECT_EQ(Input(), Path("link/Song.WAV"));
+    EXPECT_EQ(QDir::currentPath(), Folder("start"));
 }
 
 TEST_F(CommandHandlersTest, BrowseEncoderTakesTheChosenPath) {
@@ -183,12 +184,44 @@ TEST_F(CommandHandlersTest, BrowseEncoderTakesTheChosenPath) {
     ExpectDialog(AnswerFileDialog(Folder("start"), kEncoderFilter, QString()));
     Press("BrowseEncoderButton");
     EXPECT_EQ(Encoder(), QStringLiteral("lame"));
-    EXPECT_EQ(QDir::currentPath(), Folder("start"));
 
     ExpectDialog(AnswerFileDialog(Folder("start"), kEncoderFilter, Path("bin/lame")));
     Press("BrowseEncoderButton");
     EXPECT_EQ(Encoder(), Path("bin/lame"));
-    EXPECT_EQ(QDir::currentPath(), Folder("bin"));
+    EXPECT_EQ(QDir::currentPath(), Folder("start"));
+    // Either dialog opens where the last one ended.
+    ExpectDialog(AnswerFileDialog(Folder("bin"), kInputFilter, QString()));
+    Press("BrowseInputButton");
+}
+
+TEST_F(CommandHandlersTest, NumericFieldsAreReadAsAtMost259Characters) {
+    const auto blanks = [](int count) { return std::string(count, ' '); };
+    const std::string kVbrError =
+        "!!! ERROR at vbr quality settings: only numeric values are allowed";
+    const struct {
+        const char* label;
+        const char* field;
+        std::string text;
+        std::string commandLine;
+    } kCases[] = {
+        {"the 260th character is never read", "QualityEdit", blanks(258) + "5x",
+         "lame -m s -h -v -V " + blanks(258) + "5 -p"},
+        {"259 blanks leave nothing to read", "QualityEdit", blanks(259) + "5", kVbrError},
+        {"bitrate", "BitrateEdit", blanks(256) + "128x",
+         "lame -m s -h -v -V 0 -b " + blanks(256) + "128 -p"},
+        {"resample rate", "ResampleEdit", blanks(257) + "48x",
+         "lame -m s -h -v -V 0 --resample " + blanks(257) + "48 -p"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        TMainWindow* window = OpenWindow();
+        if (std::string(c.field) == "ResampleEdit") {
+            Control<QCheckBox>("ResampleCheck")->setCheckState(Qt::Checked);
+        }
+        Control<QLineEdit>(c.field)->setText(QString::fromStdString(c.text));
+        window->BuildCommandLine();
+        EXPECT_EQ(window->CurrentCommandLine().Text(), c.commandLine);
+    }
 }
 
 // The names the input dialog lists once it has read the folder.

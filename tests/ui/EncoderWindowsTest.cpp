@@ -145,7 +145,7 @@ TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {
     // Leaves a partial output behind, as an encoder stopped halfway does.
     TestBatchHost host;
     host.command =
-        CommandLine::Command(WriteEncoder("touch \"$2\"; echo working; exec sleep 30"), "");
+        CommandLine::Command(WriteEncoder("printf half > \"$2\"; echo working; exec sleep 30"), "");
     host.replaceOriginal = true;
     LfnServices services;
     BatchEngine engine(services, launcher, host);
@@ -166,7 +166,7 @@ TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {
         },
         kTimeoutMs));
     EXPECT_TRUE(Exists(source));
-    EXPECT_TRUE(Exists(source + ".mp3"));
+    EXPECT_EQ(ReadFile(source + ".mp3"), "half");
     EXPECT_FALSE(Exists(dir.File("song.mp3")));
 }
 

@@ -1,6 +1,8 @@
 // The encoder location kept in the profile: read at start-up, written when the window closes.
+#include <QtGui/private/qguiapplication_p.h>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 
@@ -27,13 +29,15 @@ TEST_F(ProfileTest, FirstStartShowsTheDefaultAndClosingSavesIt) {
 }
 
 TEST_F(ProfileTest, ClosingSavesTheLiveFieldAndKeepsOtherEntries) {
-    WriteProfile("[Other]\nKey=Value\n\n[Ondrix]\nPath=/opt/lame\nExtra=1\n");
+    // A line of words and a Latin-1 byte, as older editors leave them, must survive too.
+    const std::string others = "[Other]\nKey=Value\n; caf\xe9\njust words\n\n";
+    WriteProfile(others + "[Ondrix]\nPath=/opt/lame\nExtra=1\n");
     OpenWindow();
     auto* encoder = Control<QLineEdit>("EncoderEdit");
     EXPECT_EQ(encoder->text(), QStringLiteral("/opt/lame"));
     encoder->setText(QStringLiteral("/usr/bin/lame"));
     CloseWindow();
-    EXPECT_EQ(ProfileText(), "[Other]\nKey=Value\n\n[Ondrix]\nPath=/usr/bin/lame\nExtra=1\n");
+    EXPECT_EQ(ProfileText(), others + "[Ondrix]\nPath=/usr/bin/lame\nExtra=1\n");
 }
 
 TEST_F(ProfileTest, AnEmptyEntryGivesAnEmptyEncoderLocation) {
@@ -41,6 +45,14 @@ TEST_F(ProfileTest, AnEmptyEntryGivesAnEmptyEncoderLocation) {
     TMainWindow* window = OpenWindow();
     EXPECT_EQ(Control<QLineEdit>("EncoderEdit")->text(), QString());
     EXPECT_EQ(window->CurrentCommandLine().Text(), " -m s -h -v -V 0 -p");
+}
+
+TEST_F(ProfileTest, AnEntryIsReadAsItsFirst259Characters) {
+    // The 259th character lies outside the Basic Multilingual Plane: it counts once, whole.
+    const std::string kept = "/opt/" + std::string(253, 'x') + "\U0001F3B5";
+    WriteProfile("[Ondrix]\nPath=" + kept + "/lame\n");
+    OpenWindow();
+    EXPECT_EQ(Control<QLineEdit>("EncoderEdit")->text(), QString::fromStdString(kept));
 }
 
 TEST_F(ProfileTest, AFailedWriteShowsTheBoxAndTheWindowStillCloses) {
@@ -52,13 +64,67 @@ TEST_F(ProfileTest, AFailedWriteShowsTheBoxAndTheWindowStillCloses) {
     EXPECT_EQ(PendingDialogs(), 0u);
 }
 
-TEST_F(ProfileTest, LoggingOutSavesNothing) {
-    WriteProfile("[Ondrix]\nPath=/opt/lame\n");
-    OpenWindow();
-    Control<QLineEdit>("EncoderEdit")->setText(QStringLiteral("/usr/bin/lame"));
-    window_->EndSessionWithoutSaving();
-    CloseWindow();
-    EXPECT_EQ(ProfileText(), "[Ondrix]\nPath=/opt/lame\n");
+// What the platform's session support does when the session manager's message arrives: a
+// request to save runs Qt's commit-data and save-state requests, in the order the manager asks;
+// the end of the session is a quit request to the application.
+enum class SessionMessage { SaveAll, SaveStateOnly, Die };
+
+void Deliver(SessionMessage message) {
+    QGuiApplicationPrivate* application = QGuiApplicationPrivate::instance();
+    switch (message) {
+        case SessionMessage::SaveAll:
+            application->commitData();
+            application->saveState();
+            break;
+        case SessionMessage::SaveStateOnly:
+            application->saveState();
+            break;
+        case SessionMessage::Die: {
+            // The quit ends an event loop, so it arrives inside one, as it would in the program.
+            QTimer::singleShot(0, [] {
+                QEvent quit(QEvent::Quit);
+                QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+            });
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+            guard.start(30'000);
+            EXPECT_EQ(QCoreApplication::exec(), 0) << "the quit request never arrived";
+            break;
+        }
+    }
+}
+
+TEST_F(ProfileTest, OnlyTheEndOfTheSessionSkipsSaving) {
+    const struct {
+        const char* label;
+        std::vector<SessionMessage> messages;
+        bool sessionEnds;
+    } kCases[] = {
+        {"a checkpoint, or a logout that is then cancelled", {SessionMessage::SaveAll}, false},
+        {"a checkpoint of the state only", {SessionMessage::SaveStateOnly}, false},
+        {"two checkpoints", {SessionMessage::SaveAll, SessionMessage::SaveAll}, false},
+        {"a logout", {SessionMessage::SaveAll, SessionMessage::Die}, true},
+        {"the end of the session without a request to save", {SessionMessage::Die}, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        WriteProfile("[Ondrix]\nPath=/opt/lame\n");
+        // The quit closes the windows that are on screen.
+        OpenWindow()->show();
+        Control<QLineEdit>("EncoderEdit")->setText(QStringLiteral("/usr/bin/lame"));
+        for (SessionMessage message : c.messages) {
+            Deliver(message);
+        }
+        if (c.sessionEnds) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return window_.isNull(); }))
+                << "the quit left the window open";
+        } else {
+            CloseWindow();
+        }
+        EXPECT_EQ(ProfileText(),
+                  c.sessionEnds ? "[Ondrix]\nPath=/opt/lame\n" : "[Ondrix]\nPath=/usr/bin/lame\n");
+    }
 }
 
 }  // namespace
