@@ -46,5 +46,9 @@
         <source>!!! ERROR at resample settings: only numeric values are allowed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 can not be erased</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

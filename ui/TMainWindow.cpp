@@ -395,8 +395,10 @@ int TMainWindow::PriorityPosition() const {
     return displays_.PriorityBar->value();
 }
 
-void TMainWindow::ShowEraseFailure(const std::string& text) {
-    ShowMessageBox(this, QString::fromStdString(text), QMessageBox::Warning);
+void TMainWindow::ShowEraseFailure(const std::string& name) {
+    const QString text =
+        tr("%1 can not be erased").arg(QFile::decodeName(QByteArray::fromStdString(name)));
+    ShowMessageBox(this, text, QMessageBox::Warning);
 }
 
 bool TMainWindow::RefusedWhileEncoderRuns() {

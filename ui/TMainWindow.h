@@ -50,7 +50,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     CommandLine CurrentCommandLine() const override { return commandLine_; }
     bool ReplaceOriginalChecked() const override;
     int PriorityPosition() const override;
-    void ShowEraseFailure(const std::string& text) override;
+    void ShowEraseFailure(const std::string& name) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

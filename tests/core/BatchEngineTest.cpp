@@ -231,9 +231,8 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
     const bool launches = c.result != FileResult::ProducedNameTaken;
     EXPECT_EQ(launcher_.requests.size(), launches ? 1u : 0u);
     const bool tellsUser = c.result == FileResult::NotErased;
-    EXPECT_EQ(host_.eraseFailures, tellsUser
-                                       ? std::vector<std::string>{"song.wav can not be erased"}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(host_.eraseFailures,
+              tellsUser ? std::vector<std::string>{"song.wav"} : std::vector<std::string>{});
 }
 
 void Write(const TempDir& dir, const std::string& name, const std::string& content) {
@@ -456,7 +455,7 @@ TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
     engine_.BeginBatch(dir_.File("*.wav"));
     TickUntilIdle();
 
-    EXPECT_EQ(host_.eraseFailures, std::vector<std::string>{"1.wav can not be erased"});
+    EXPECT_EQ(host_.eraseFailures, std::vector<std::string>{"1.wav"});
     EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("1.wav"), dir_.File("2.wav")}));
     EXPECT_TRUE(Exists(dir_.File("1.wav")));
     EXPECT_TRUE(Exists(dir_.File("1.mp3")));

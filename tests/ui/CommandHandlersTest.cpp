@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <optional>
 
 #include "UiTestFixture.h"
 
@@ -196,21 +197,22 @@ TEST_F(CommandHandlersTest, BrowseEncoderTakesTheChosenPath) {
 
 TEST_F(CommandHandlersTest, NumericFieldsAreReadAsAtMost259Characters) {
     const auto blanks = [](int count) { return std::string(count, ' '); };
-    const std::string kVbrError =
-        "!!! ERROR at vbr quality settings: only numeric values are allowed";
+    // A row expects either a command's text or the field that stopped the build.
     const struct {
         const char* label;
         const char* field;
         std::string text;
         std::string commandLine;
+        std::optional<NumericField> failed;
     } kCases[] = {
         {"the 260th character is never read", "QualityEdit", blanks(258) + "5x",
-         "lame -m s -h -v -V " + blanks(258) + "5 -p"},
-        {"259 blanks leave nothing to read", "QualityEdit", blanks(259) + "5", kVbrError},
+         "lame -m s -h -v -V " + blanks(258) + "5 -p", std::nullopt},
+        {"259 blanks leave nothing to read", "QualityEdit", blanks(259) + "5", "",
+         NumericField::VbrQuality},
         {"bitrate", "BitrateEdit", blanks(256) + "128x",
-         "lame -m s -h -v -V 0 -b " + blanks(256) + "128 -p"},
+         "lame -m s -h -v -V 0 -b " + blanks(256) + "128 -p", std::nullopt},
         {"resample rate", "ResampleEdit", blanks(257) + "48x",
-         "lame -m s -h -v -V 0 --resample " + blanks(257) + "48 -p"},
+         "lame -m s -h -v -V 0 --resample " + blanks(257) + "48 -p", std::nullopt},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -221,6 +223,7 @@ TEST_F(CommandHandlersTest, NumericFieldsAreReadAsAtMost259Characters) {
         Control<QLineEdit>(c.field)->setText(QString::fromStdString(c.text));
         window->BuildCommandLine();
         EXPECT_EQ(window->CurrentCommandLine().Text(), c.commandLine);
+        EXPECT_EQ(window->CurrentCommandLine().FailedField(), c.failed);
     }
 }
 
