@@ -50,5 +50,29 @@
         <source>%1 can not be erased</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>LAME already running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lame executable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCM files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>first you have to specify a path to LAME.EXE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You disabled VBR. So enter a valid bitrate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sorry, but you have to specify a valid input pcm file before starting any conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

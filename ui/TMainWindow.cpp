@@ -23,11 +23,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Ondrix");
 const QString kPathKey = QStringLiteral("Path");
-const QString kNoEncoder = QStringLiteral("first you have to specify a path to LAME.EXE");
-const QString kNoInput = QStringLiteral(
-    "sorry, but you have to specify a valid input pcm file before starting any conversion");
-const QString kNoBitrate = QStringLiteral("You disabled VBR. So enter a valid bitrate.");
-const QString kEncoderRunning = QStringLiteral("LAME already running");
 const QString kProfileWriteFailed = QStringLiteral("error during modifing win.ini");
 const QString kNotAvailable = QStringLiteral("n/a");
 
@@ -405,7 +400,7 @@ bool TMainWindow::RefusedWhileEncoderRuns() {
     if (!launcher_.EncoderRunning()) {
         return false;
     }
-    ShowMessageBox(this, kEncoderRunning, QMessageBox::Warning);
+    ShowMessageBox(this, tr("LAME already running"), QMessageBox::Warning);
     return true;
 }
 
@@ -430,7 +425,7 @@ void TMainWindow::BrowseEncoder() {
     if (RefusedWhileEncoderRuns()) {
         return;
     }
-    const QString path = PickFile(QStringLiteral("Lame executable (lame)"), QString());
+    const QString path = PickFile(tr("Lame executable") + QStringLiteral(" (lame)"), QString());
     if (!path.isEmpty()) {
         edits_.EncoderEdit->setText(path);
     }
@@ -440,12 +435,37 @@ void TMainWindow::BrowseInput() {
     if (RefusedWhileEncoderRuns()) {
         return;
     }
-    const QString path = PickFile(QStringLiteral("PCM files (*.wav)"), QStringLiteral("wav"));
+    const QString path =
+        PickFile(tr("PCM files") + QStringLiteral(" (*.wav)"), QStringLiteral("wav"));
     if (!path.isEmpty()) {
         // A failed conversion leaves the result of the last good one; the flag is not examined.
         const std::string& longName = lfnServices_.LfnLongName(LocalPath(path));
         edits_.InputEdit->setPlainText(QFile::decodeName(QByteArray::fromStdString(longName)));
     }
+}
+
+bool TMainWindow::RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon) {
+    const QString encoder = edits_.EncoderEdit->text();
+    const bool notAvailable =
+        missing == MissingEncoder::EmptyOrNotAvailable && encoder == kNotAvailable;
+    if (!encoder.isEmpty() && !notAvailable) {
+        return true;
+    }
+    if (ShowMessageBox(this, tr("first you have to specify a path to LAME.EXE"), icon,
+                       QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+        return false;
+    }
+    BrowseEncoder();
+    // Only an empty location stops here: "n/a" is not looked at again.
+    return !edits_.EncoderEdit->text().isEmpty();
+}
+
+bool TMainWindow::RequireBitrate() {
+    if (!edits_.BitrateEdit->text().isEmpty() || Checked(checks_.VbrCheck)) {
+        return true;
+    }
+    ShowMessageBox(this, tr("You disabled VBR. So enter a valid bitrate."), QMessageBox::Warning);
+    return false;
 }
 
 bool TMainWindow::RequireInput() {
@@ -456,26 +476,17 @@ bool TMainWindow::RequireInput() {
     if (!InputText().isEmpty()) {
         return true;
     }
-    ShowMessageBox(this, kNoInput, QMessageBox::Warning);
+    ShowMessageBox(
+        this,
+        tr("sorry, but you have to specify a valid input pcm file before starting any conversion"),
+        QMessageBox::Warning);
     return false;
 }
 
 void TMainWindow::MakeBatch() {
-    if (RefusedWhileEncoderRuns()) {
-        return;
-    }
-    const QString encoder = edits_.EncoderEdit->text();
-    if (encoder.isEmpty() || encoder == kNotAvailable) {
-        if (ShowMessageBox(this, kNoEncoder, QMessageBox::Warning,
-                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
-            return;
-        }
-        BrowseEncoder();
-        if (edits_.EncoderEdit->text().isEmpty()) {
-            return;
-        }
-    }
-    if (!RequireInput()) {
+    if (RefusedWhileEncoderRuns() ||
+        !RequireEncoder(MissingEncoder::EmptyOrNotAvailable, QMessageBox::Warning) ||
+        !RequireInput()) {
         return;
     }
     const QString text = InputText();
@@ -486,28 +497,13 @@ void TMainWindow::MakeBatch() {
 }
 
 void TMainWindow::StartConversion() {
-    if (RefusedWhileEncoderRuns()) {
-        return;
-    }
-    if (edits_.EncoderEdit->text().isEmpty()) {
-        if (ShowMessageBox(this, kNoEncoder, QMessageBox::Critical,
-                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
-            return;
-        }
-        BrowseEncoder();
-        if (edits_.EncoderEdit->text().isEmpty()) {
-            return;
-        }
-    }
-    if (edits_.BitrateEdit->text().isEmpty() && !Checked(checks_.VbrCheck)) {
-        ShowMessageBox(this, kNoBitrate, QMessageBox::Warning);
-        return;
-    }
-    if (!RequireInput()) {
+    if (RefusedWhileEncoderRuns() ||
+        !RequireEncoder(MissingEncoder::Empty, QMessageBox::Critical) || !RequireBitrate() ||
+        !RequireInput()) {
         return;
     }
     BuildCommandLine();
-    // A command that is an error message could only fail on every file.
+    // A line stopped at a field that is no number could only fail on every file.
     if (commandLine_.IsError()) {
         return;
     }
