@@ -22,6 +22,13 @@
     </message>
 </context>
 <context>
+    <name>ScreenSaverInhibitor</name>
+    <message>
+        <source>The screen saver is not allowed in Ondrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TColorWindow</name>
     <message>
         <source>Minimize</source>
