@@ -11,6 +11,7 @@ packages=(
     fonts-dejavu-core
     librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
     openbox xdotool x11-utils
+    fonts-dejavu-core  # the font the window's pixel table was drawn for
 )
 
 missing=()

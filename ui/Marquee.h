@@ -1,12 +1,12 @@
 #pragma once
 // The back-and-forth scroll of the input field, in characters. Owns the position and the step;
-// moving the field by the step it returns is left to the window.
+// showing the field's text from that position on, past its end if need be, is left to the window.
 
 #include <cstdint>
 
 class Marquee {
   public:
-    // One tick for a text of `textLength` characters: returns the step to scroll by now.
+    // One tick for a text of `textLength` characters: returns the step just taken.
     int Tick(int textLength);
 
     int ScrollPos() const { return scrollPos_; }

@@ -1,5 +1,6 @@
 #include "TMainWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
 #include "ShowMessageBox.h"
+#include "TextFitsBox.h"
 
 namespace {
 
@@ -77,7 +79,12 @@ QString NotNumericText(NumericField field) {
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus)
-    : TColorWindow(title, QSize(741, 448), bus),
+    : TMainWindow(title, profilePath, bus, CellScale(QApplication::font())) {}
+
+TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus,
+                         CellScale scale)
+    : TColorWindow(title, scale.Scaled(kClientSize), bus),
+      scale_(scale),
       engine_(lfnServices_, launcher_, *this),
       encoderWindows_(launcher_),
       profile_(profilePath) {
@@ -90,7 +97,11 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
     CreateFormatTables();
     NameControls();
     NameFieldsForScreenReaders();
+    KeepButtonKeys();
+    ShowCutTextsAsToolTips();
     SetupWindow();
+    // The window itself holds the focus until the user gives it to a control.
+    setFocus();
 }
 
 void TMainWindow::CreateInputGroup() {
@@ -226,11 +237,30 @@ void TMainWindow::NameFieldsForScreenReaders() {
     }
 }
 
+void TMainWindow::KeepButtonKeys() {
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        button->installEventFilter(&buttonKeys_);
+    }
+}
+
+void TMainWindow::ShowCutTextsAsToolTips() {
+    // Measured, since which texts are cut depends on the desktop's font and style.
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!TextFitsBox(control)) {
+            control->setToolTip(control->property("text").toString());
+        }
+    }
+}
+
 template <class Control>
 Control* TMainWindow::AddControl(const QString& text, QRect place) {
     auto* control = new Control(text, this);
-    control->setGeometry(place);
+    Place(control, place);
     return control;
+}
+
+void TMainWindow::Place(QWidget* control, QRect place) const {
+    control->setGeometry(scale_.Scaled(place));
 }
 
 QPushButton* TMainWindow::AddButton(const QString& text, QRect place,
@@ -250,7 +280,7 @@ QLabel* TMainWindow::AddStatic(const QString& text, QRect place) {
 QPlainTextEdit* TMainWindow::AddInputEdit(QRect place) {
     // One unwrapped line without scroll bars, so the tick can move it sideways by characters.
     auto* edit = new QPlainTextEdit(this);
-    edit->setGeometry(place);
+    Place(edit, place);
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -259,8 +289,9 @@ QPlainTextEdit* TMainWindow::AddInputEdit(QRect place) {
 
 QScrollBar* TMainWindow::AddScrollBar(QRect place) {
     auto* bar = new QScrollBar(Qt::Horizontal, this);
-    place.setHeight(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
-    bar->setGeometry(place);
+    Place(bar, place);
+    // The standard height is the platform's own, not a size of the table.
+    bar->resize(bar->width(), style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
     bar->setPageStep(kPriorityPageStep);
     return bar;
 }
@@ -368,14 +399,17 @@ void TMainWindow::BuildCommandLine() {
 void TMainWindow::TimerTick() {
     SetScreenSaverAllowed(Checked(checks_.ScreenSaverCheck));
     displays_.PriorityReadout->setText(IntToPChar(displays_.PriorityBar->value()));
-    ScrollInputBy(marquee_.Tick(std::min<int>(InputText().size(), kMarqueeTextLimit)));
+    marquee_.Tick(std::min<int>(InputText().size(), kMarqueeTextLimit));
+    ScrollInputTo(marquee_.ScrollPos());
     engine_.BatchStep();
 }
 
-void TMainWindow::ScrollInputBy(int characters) {
+void TMainWindow::ScrollInputTo(int characters) {
     QScrollBar* sideways = edits_.InputEdit->horizontalScrollBar();
-    const int characterWidth = edits_.InputEdit->fontMetrics().averageCharWidth();
-    sideways->setValue(sideways->value() + characters * characterWidth);
+    const int offset = characters * edits_.InputEdit->fontMetrics().averageCharWidth();
+    // The field's own range ends where its text does; the marquee goes on past the end.
+    sideways->setMaximum(std::max(sideways->maximum(), offset));
+    sideways->setValue(offset);
 }
 
 QString TMainWindow::InputText() const {

@@ -9,6 +9,8 @@
 
 #include "BatchEngine.h"
 #include "BatchHost.h"
+#include "ButtonKeyFilter.h"
+#include "CellScale.h"
 #include "CommandLine.h"
 #include "EncoderWindows.h"
 #include "LfnServices.h"
@@ -30,6 +32,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
   public:
     static constexpr int kTickMs = 100;
+    // The client area at the reference font; a larger desktop font scales it with every control.
+    static constexpr QSize kClientSize{741, 448};
 
     TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus);
 
@@ -60,6 +64,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     bool focusNextPrevChild(bool next) override;
 
   private:
+    TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus,
+                CellScale scale);
+
     struct Edits {
         QPlainTextEdit* InputEdit = nullptr;
         QLineEdit* QualityEdit = nullptr;
@@ -106,10 +113,14 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void CreateFormatTables();
     void NameControls();
     void NameFieldsForScreenReaders();
+    void KeepButtonKeys();
+    void ShowCutTextsAsToolTips();
 
     // A control with its text at its place in the client area.
     template <class Control>
     Control* AddControl(const QString& text, QRect place);
+    // Every control goes to its place in the table through here, scaled to the desktop's font.
+    void Place(QWidget* control, QRect place) const;
     QPushButton* AddButton(const QString& text, QRect place, void (TMainWindow::*command)());
     QLabel* AddStatic(const QString& text, QRect place);
     QPlainTextEdit* AddInputEdit(QRect place);
@@ -128,8 +139,10 @@ class TMainWindow : public TColorWindow, public BatchHost {
     bool RequireInput();
     QString PickFile(const QString& filter, const QString& defaultSuffix);
     QString InputText() const;
-    void ScrollInputBy(int characters);
+    void ScrollInputTo(int characters);
 
+    CellScale scale_;
+    ButtonKeyFilter buttonKeys_;
     ProcessLauncher launcher_;
     LfnServices lfnServices_;
     BatchEngine engine_;

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "UiTestFixture.h"
@@ -234,6 +236,125 @@ TEST_F(MainWindowTest, IsGreyWithBlackTextAndGreyFields) {
     QDir().mkpath(artefacts);
     EXPECT_TRUE(image.save(artefacts + QStringLiteral("/main-window.png")));
 }
+
+// The desktop fonts people meet: Qt's default on a bare X server, GNOME's default, and larger.
+class MainWindowFontTest : public MainWindowTest, public testing::WithParamInterface<int> {
+  protected:
+    TMainWindow* OpenAtFont() {
+        SetDesktopFont(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
+        TMainWindow* window = OpenWindow();
+        window->show();
+        return window;
+    }
+    // The table was drawn for DejaVu Sans 9 pt at 96 dpi, whose cell is 6 by 14 pixels.
+    static double CellFactor() {
+        const QFontMetrics metrics(QApplication::font());
+        return std::max({1.0, metrics.averageCharWidth() / 6.0, metrics.height() / 14.0});
+    }
+};
+
+std::string Describe(QRect rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " +
+           std::to_string(rect.width()) + "x" + std::to_string(rect.height());
+}
+
+// True when `actual` is `table` times `factor`, each edge within `slack` pixels.
+bool IsScaled(QRect table, double factor, QRect actual, int slack) {
+    const QRectF expected(table.x() * factor, table.y() * factor, table.width() * factor,
+                          table.height() * factor);
+    return std::abs(expected.left() - actual.x()) <= slack &&
+           std::abs(expected.top() - actual.y()) <= slack &&
+           std::abs(expected.right() - (actual.x() + actual.width())) <= slack &&
+           std::abs(expected.bottom() - (actual.y() + actual.height())) <= slack;
+}
+
+TEST_P(MainWindowFontTest, GrowsTheTableByTheFontsCell) {
+    TMainWindow* window = OpenAtFont();
+    const double factor = CellFactor();
+    // At the reference font the window is the table to the pixel; above it, rounding aside.
+    const int slack = factor == 1.0 ? 0 : 1;
+    EXPECT_EQ(factor == 1.0, GetParam() == 9);
+    EXPECT_TRUE(IsScaled({0, 0, 741, 448}, factor, window->rect(), slack))
+        << Describe(window->rect());
+    const int scrollBarHeight = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const std::vector<ControlRow> expected = ExpectedControls(0);
+    const std::vector<QWidget*> controls = ControlsOf(window);
+    ASSERT_EQ(controls.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("control " + std::to_string(i + 1) + " " + expected[i].text.toStdString());
+        QRect actual = controls[i]->geometry();
+        if (qobject_cast<QScrollBar*>(controls[i]) != nullptr) {
+            // The bar keeps the platform's standard height at any font.
+            EXPECT_EQ(actual.height(), scrollBarHeight);
+            actual.setHeight(0);
+        }
+        EXPECT_TRUE(IsScaled(expected[i].place, factor, actual, slack)) << Describe(actual);
+        EXPECT_EQ(controls[i]->font(), QApplication::font());
+    }
+}
+
+// How a control shows its text, judged from its font and its box alone.
+bool NeedsMoreRoom(const QWidget* control) {
+    const QFontMetrics metrics = control->fontMetrics();
+    const QString text = TextOf(control);
+    const int width = control->width();
+    const int height = control->height();
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control)) {
+        // The text begins where the style puts it beside the indicator.
+        QStyleOptionButton option;
+        option.initFrom(control);
+        const bool isCheck = qobject_cast<const QCheckBox*>(control) != nullptr;
+        const QRect label = control->style()->subElementRect(
+            isCheck ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option,
+            control);
+        return label.left() + metrics.horizontalAdvance(text) > width || metrics.height() > height;
+    }
+    if (qobject_cast<const QPushButton*>(control)) {
+        // Clear of a frame of two pixels on either side.
+        return metrics.horizontalAdvance(text) + 4 > width || metrics.height() > height;
+    }
+    if (auto* label = qobject_cast<const QLabel*>(control)) {
+        const QRect lines = metrics.boundingRect(QRect(0, 0, width, 10 * height),
+                                                 Qt::TextWordWrap | label->alignment(), text);
+        return lines.width() > width || lines.height() > height;
+    }
+    if (auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return edit->sizeHint().height() > height ||
+               metrics.horizontalAdvance(text) > edit->contentsRect().width();
+    }
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(control)) {
+        // One line below the frame and the document's margin.
+        const int top = edit->frameWidth() + int(edit->document()->documentMargin());
+        return top + metrics.height() > height - edit->frameWidth();
+    }
+    if (qobject_cast<const QGroupBox*>(control)) {
+        return metrics.horizontalAdvance(text) > width;
+    }
+    return false;
+}
+
+TEST_P(MainWindowFontTest, EveryTextFitsItsBoxOrShowsWholeAsToolTip) {
+    TMainWindow* window = OpenAtFont();
+    Control<QPlainTextEdit>("InputEdit")->setPlainText(QStringLiteral("/music/SONG.WAV"));
+    QStringList cut;
+    for (QWidget* control : ControlsOf(window)) {
+        const QString text = TextOf(control);
+        SCOPED_TRACE(text.toStdString());
+        if (NeedsMoreRoom(control)) {
+            cut << text;
+            EXPECT_EQ(control->toolTip(), text);
+        } else {
+            EXPECT_EQ(control->toolTip(), QString());
+        }
+    }
+    // The one text that the table leaves too little room at every font.
+    EXPECT_EQ(cut, QStringList{QStringLiteral("allow block types")});
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowFontTest, testing::Values(9, 11, 13),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "pt";
+                         });
 
 class AboutRecordingWindow : public TMainWindow {
   public:

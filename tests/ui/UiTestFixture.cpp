@@ -39,6 +39,9 @@ UiTestFixture::UiTestFixture() : savedCurrentDir_(QDir::currentPath()) {
 UiTestFixture::~UiTestFixture() {
     delete window_.data();
     QDir::setCurrent(savedCurrentDir_);
+    if (savedFont_) {
+        QApplication::setFont(*savedFont_);
+    }
     for (const auto& [name, value] : savedEnv_) {
         if (value) {
             setenv(name.c_str(), value->c_str(), 1);
@@ -59,6 +62,13 @@ void UiTestFixture::SetEnv(const char* name, const std::string& value) {
 
 void UiTestFixture::SetConfigHome(const std::string& path) {
     SetEnv("XDG_CONFIG_HOME", path);
+}
+
+void UiTestFixture::SetDesktopFont(const QFont& font) {
+    if (!savedFont_) {
+        savedFont_ = QApplication::font();
+    }
+    QApplication::setFont(font);
 }
 
 QString UiTestFixture::ProfilePath() const {

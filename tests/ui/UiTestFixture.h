@@ -4,6 +4,7 @@
 // the test on any other. The tick is the test's to drive: windows open with their timer stopped.
 
 #include <gtest/gtest.h>
+#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -72,6 +73,8 @@ class UiTestFixture : public testing::Test {
     const TempDir& Home() const { return home_; }
     // Points XDG_CONFIG_HOME elsewhere, for tests of unusual profile places.
     void SetConfigHome(const std::string& path);
+    // The desktop's font for the windows opened after this call, until the test ends.
+    void SetDesktopFont(const QFont& font);
 
     QPointer<TMainWindow> window_;
 
@@ -83,6 +86,7 @@ class UiTestFixture : public testing::Test {
     TempDir home_;
     QString savedCurrentDir_;
     std::map<std::string, std::optional<std::string>> savedEnv_;
+    std::optional<QFont> savedFont_;
     std::deque<DialogAnswer> expected_;
     QPointer<QWidget> answered_;
     QTimer watchdog_;

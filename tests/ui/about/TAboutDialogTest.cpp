@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -148,7 +149,7 @@ TEST_F(AboutDialogTest, LaysOutTheTemplateInDialogUnits) {
         {ButtonWithText(dialog, "OK"), {89, 60, 70, 26}},
         {ButtonWithText(dialog, "ondrix@example.org"), {44, 128, 161, 18}},
         {LabelWithText(dialog, "any comments or suggestions to"), {26, 110, 196, 14}},
-        {LabelWithText(dialog, "Ondrix\n(c) 2026 the Ondrix developers"), {63, 9, 123, 40}},
+        {LabelWithText(dialog, "(c) 2026\nOndrix developers"), {63, 9, 123, 40}},
     };
     for (const auto& [item, pixels] : items) {
         ASSERT_NE(item, nullptr);
@@ -156,6 +157,39 @@ TEST_F(AboutDialogTest, LaysOutTheTemplateInDialogUnits) {
         EXPECT_EQ(item->geometry(), pixels);
     }
 }
+
+class AboutDialogFontTest : public AboutDialogTest, public testing::WithParamInterface<int> {};
+
+// Dialog units follow the font, so at a larger desktop font every text still shows whole.
+TEST_P(AboutDialogFontTest, EveryTextShowsWhole) {
+    const QFont appFont = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(appFont); });
+    TAboutDialog dialog(&mainWindow);
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) {
+            continue;
+        }
+        SCOPED_TRACE(label->text().toStdString());
+        const QSize needed = label->wordWrap() ? QSize(label->minimumSizeHint().width(),
+                                                       label->heightForWidth(label->width()))
+                                               : label->sizeHint();
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_LE(needed.height(), label->height());
+    }
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QFontMetrics metrics = button->fontMetrics();
+        // Clear of a frame of two pixels on either side.
+        EXPECT_LE(metrics.horizontalAdvance(button->text()) + 4, button->width());
+        EXPECT_LE(metrics.height(), button->height());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, AboutDialogFontTest, testing::Values(11, 13),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "pt";
+                         });
 
 TEST_F(AboutDialogTest, ShowsItsDrawnIconsAtTheSystemIconSize) {
     TAboutDialog dialog(&mainWindow);
