@@ -12,8 +12,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Ondrix
-(c) 2026 the Ondrix developers</source>
+        <source>(c) 2026
+Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -42,6 +42,10 @@
 <context>
     <name>TMainWindow</name>
     <message>
+        <source>n/a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>!!! ERROR at vbr quality settings: only numeric values are allowed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -51,6 +55,150 @@
     </message>
     <message>
         <source>!!! ERROR at resample settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>general</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>make batch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lame location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lame priority (0=idle, 4=highest):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>replace original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>permit screensaver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quality settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>joint stereo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mid/side stereo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disable psycho-accoustics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disable band 21 cutoff</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>allow block types</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>higher quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bitrate [kbps] (vbr min. bitrate):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>variable bit rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enable vbr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quality (0=highest, 9=lowest):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>resample [kHz]: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRC error protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mark as copyrighted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mark as copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MPEG1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>samplerates(kHz): 32 44.1 48</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bitrates(kbs): 32 48 56 64 80 96 112 128 160 192 224 256 320</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MPEG2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>samplerates(kHz): 16 22.05 24</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bitrates(kbs): 8 16 24 32 40 48 56 64 80 96 112 128 144 160</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error during modifing win.ini</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
