@@ -22,6 +22,17 @@ Ondrix developers</source>
     </message>
 </context>
 <context>
+    <name>EncoderWindow</name>
+    <message>
+        <source>time left: unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time left: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ScreenSaverInhibitor</name>
     <message>
         <source>The screen saver is not allowed in Ondrix</source>
@@ -36,6 +47,10 @@ Ondrix developers</source>
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
