@@ -13,7 +13,7 @@ class BatchHost {
     virtual CommandLine CurrentCommandLine() const = 0;
     virtual bool ReplaceOriginalChecked() const = 0;
     virtual int PriorityPosition() const = 0;
-    // The source `name` of the folder being converted stayed. Modal: returns when the user has
-    // closed the box.
+    // The source file `name`, in the folder being converted, could not be deleted. Modal:
+    // returns when the user has closed the box.
     virtual void ShowEraseFailure(const std::string& name) = 0;
 };
