@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Measures Ondrix and prints one table: batch time against a plain shell loop running the same
-# encoder command, the front end's CPU use idle and during a batch, start-up time, peak memory
-# and the file search over large folders. Usage: bash bench/run.sh [FILES] [SECONDS_PER_FILE]
+# encoder command, the front end's CPU use idle, during a batch and while an encoder floods its
+# console, start-up time, peak memory and the file search over large folders.
+# Usage: bash bench/run.sh [FILES] [SECONDS_PER_FILE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files="${1:-10}"
 seconds="${2:-30}"
 idle_seconds=30
+flood_seconds=30
 
 bash scripts/install-deps.sh >/dev/null
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DONDRIX_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target ondrix bench_batch bench_search >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target ondrix bench_batch bench_search bench_flood >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -37,6 +39,13 @@ window_figures="$(HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$
     xvfb-run -a -s "-screen 0 1024x768x24" bash bench/measure-window.sh "$build/ondrix" "$idle_seconds")"
 read -r startup_ms idle_cpu_percent peak_kb <<<"$window_figures"
 
+# The windows while a stand-in encoder prints progress lines as fast as it can.
+mkdir "$work/flood"
+flood_figures="$(HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+    xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/bench_flood" "$work/flood" "$flood_seconds")"
+flood_cpu=$(awk '/^flood_cpu_percent/ { print $2 }' <<<"$flood_figures")
+flood_peak_kb=$(awk '/^flood_peak_kib/ { print $2 }' <<<"$flood_figures")
+
 search_rows=""
 for entries in 1000 10000 100000; do
     mkdir "$work/search$entries"
@@ -59,5 +68,7 @@ Machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' 
 | idle window over $idle_seconds s | $idle_cpu_percent % of one core |
 | start to window shown | $startup_ms ms |
 | peak memory of the window (VmHWM) | $(calc "%.1f" "$peak_kb / 1024") MiB |
+| front end while an encoder floods its console, over $flood_seconds s | $flood_cpu % of one core |
+| peak memory of the front end during that flood (VmHWM) | $(calc "%.1f" "$flood_peak_kb / 1024") MiB |
 $search_rows
 TABLE

@@ -27,8 +27,9 @@ class EncoderLauncher {
 
     // Returns the run's id; a program that cannot be started still gets one, ending as Failed.
     virtual RunId Launch(const LaunchRequest& request) = 0;
-    // True while any encoder started through this launcher has not ended.
-    virtual bool EncoderRunning() = 0;
+    // True while any encoder started through this launcher has not ended. A plain query: the
+    // launcher learns of a run's end on its own.
+    virtual bool EncoderRunning() const = 0;
     // Failed for kNoRun and for unknown ids.
-    virtual RunOutcome Outcome(RunId run) = 0;
+    virtual RunOutcome Outcome(RunId run) const = 0;
 };

@@ -9,8 +9,15 @@ namespace {
 constexpr std::size_t kMaxRows = 200;
 // Output that never ends a line must not grow without bound; the rest of such a line is dropped.
 constexpr std::size_t kMaxColumns = 1000;
+// Far more than any sequence a terminal understands; the rest of a longer one is dropped.
+constexpr std::size_t kMaxCsiParameters = 32;
 constexpr char kEscape = '\x1b';
 constexpr char kBell = '\x07';
+
+// Bytes of UTF-8 text print as well.
+bool Printable(char byte) {
+    return static_cast<unsigned char>(byte) >= 0x20 && byte != '\x7f';
+}
 
 int FirstParameter(const std::string& parameters) {
     int value = 0;
@@ -67,22 +74,37 @@ std::optional<EncoderProgress> ParseProgressLine(const std::string& line) {
 }
 
 void EncoderOutput::Feed(std::string_view bytes) {
-    for (const char byte : bytes) {
-        switch (state_) {
-            case State::Text:
-                TextByte(byte);
-                break;
-            case State::Escape:
-                EscapeByte(byte);
-                break;
-            case State::Csi:
-                CsiByte(byte);
-                break;
-            case State::Osc:
-            case State::OscEscape:
-                OscByte(byte);
-                break;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Plain text goes onto the screen a run at a time: an encoder may print megabytes.
+        if (state_ == State::Text && Printable(bytes[at])) {
+            const std::size_t end =
+                std::find_if_not(bytes.begin() + at, bytes.end(), Printable) - bytes.begin();
+            Put(bytes.substr(at, end - at));
+            at = end;
+            continue;
         }
+        FeedByte(bytes[at]);
+        ++at;
+    }
+    TakeLatestProgress();
+}
+
+void EncoderOutput::FeedByte(char byte) {
+    switch (state_) {
+        case State::Text:
+            TextByte(byte);
+            break;
+        case State::Escape:
+            EscapeByte(byte);
+            break;
+        case State::Csi:
+            CsiByte(byte);
+            break;
+        case State::Osc:
+        case State::OscEscape:
+            OscByte(byte);
+            break;
     }
 }
 
@@ -115,12 +137,14 @@ void EncoderOutput::TextByte(char byte) {
             break;
         case '\t':
             column_ = (column_ / 8 + 1) * 8;
-            segment_ += ' ';
+            if (segment_.size() < kMaxColumns) {
+                segment_ += ' ';
+            }
             break;
         default:
-            // Other control characters move nothing on a terminal; bytes of UTF-8 text do print.
-            if (static_cast<unsigned char>(byte) >= 0x20 && byte != '\x7f') {
-                Put(byte);
+            // Other control characters move nothing on a terminal.
+            if (Printable(byte)) {
+                Put(std::string_view(&byte, 1));
             }
     }
 }
@@ -136,7 +160,9 @@ void EncoderOutput::CsiByte(char byte) {
         state_ = State::Text;
         ApplyCsi(byte);
     } else if (value >= 0x20 && value <= 0x3f) {
-        csiParameters_ += byte;
+        if (csiParameters_.size() < kMaxCsiParameters) {
+            csiParameters_ += byte;
+        }
     } else {
         // A control character inside a sequence aborts it, as terminals do.
         state_ = State::Text;
@@ -206,37 +232,58 @@ void EncoderOutput::EraseInDisplay(int mode) {
     }
 }
 
-void EncoderOutput::Put(char byte) {
+void EncoderOutput::Put(std::string_view text) {
     if (column_ >= kMaxColumns) {
         return;
     }
+    text = text.substr(0, kMaxColumns - column_);
     std::string& row = Row();
     if (column_ >= row.size()) {
         row.resize(column_, ' ');
-        row += byte;
+        row += text;
     } else {
-        row[column_] = byte;
+        row.replace(column_, std::min(text.size(), row.size() - column_), text);
     }
-    ++column_;
-    segment_ += byte;
+    column_ += text.size();
+    // Backspaces let a line be rewritten without end; no progress line is this long.
+    segment_ += text.substr(0, kMaxColumns - std::min(kMaxColumns, segment_.size()));
 }
 
 void EncoderOutput::NewLine() {
     EndSegment();
     ++row_;
     column_ = 0;
-    Row();
-    if (rows_.size() > kMaxRows) {
-        rows_.erase(rows_.begin());
+    if (row_ == rows_.size() && rows_.size() == kMaxRows) {
+        // The top line scrolls off; its storage serves the new bottom line.
+        std::string scrolled = std::move(rows_.front());
+        rows_.pop_front();
+        scrolled.clear();
+        rows_.push_back(std::move(scrolled));
         --row_;
     }
+    Row();
 }
 
 void EncoderOutput::EndSegment() {
-    if (std::optional<EncoderProgress> progress = ParseProgressLine(segment_)) {
-        progress_ = progress;
+    // A cheap look first: an encoder that floods its console must not cost a parse per line.
+    if (segment_.size() < kMaxColumns && segment_.find("%)|") != std::string::npos) {
+        progressCandidates_[candidates_ % kMaxProgressCandidates].assign(segment_);
+        ++candidates_;
     }
     segment_.clear();
+}
+
+void EncoderOutput::TakeLatestProgress() {
+    const std::size_t kept = std::min(candidates_, kMaxProgressCandidates);
+    for (std::size_t back = 1; back <= kept; ++back) {
+        const std::string& candidate =
+            progressCandidates_[(candidates_ - back) % kMaxProgressCandidates];
+        if (std::optional<EncoderProgress> progress = ParseProgressLine(candidate)) {
+            progress_ = progress;
+            break;
+        }
+    }
+    candidates_ = 0;
 }
 
 std::string& EncoderOutput::Row() {

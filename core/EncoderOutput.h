@@ -1,8 +1,11 @@
 #pragma once
 // Turns the encoder's raw console output into the screen a terminal would show and the latest
-// progress it reported. Reading the output and drawing it are left to others.
+// progress it reported, in bounded memory however much is fed. Reading the output and drawing
+// it are left to others.
 
+#include <array>
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +29,7 @@ class EncoderOutput {
   private:
     enum class State { Text, Escape, Csi, Osc, OscEscape };
 
+    void FeedByte(char byte);
     void TextByte(char byte);
     void EscapeByte(char byte);
     void CsiByte(char byte);
@@ -33,18 +37,25 @@ class EncoderOutput {
     void ApplyCsi(char final);
     void EraseInLine(int mode);
     void EraseInDisplay(int mode);
-    void Put(char byte);
+    void Put(std::string_view text);
     void NewLine();
     void EndSegment();
+    void TakeLatestProgress();
     std::string& Row();
 
     State state_ = State::Text;
     std::string csiParameters_;
-    std::vector<std::string> rows_ = {""};
+    // Lines scroll off the top one by one, as many as are printed.
+    std::deque<std::string> rows_ = {""};
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     // The characters written since the cursor last jumped: one rewrite of one progress line.
     std::string segment_;
+    // The latest rewrites of one piece of output that may be progress lines, in a ring; they
+    // are read once the piece is fed, newest first.
+    static constexpr std::size_t kMaxProgressCandidates = 8;
+    std::array<std::string, kMaxProgressCandidates> progressCandidates_;
+    std::size_t candidates_ = 0;
     std::optional<EncoderProgress> progress_;
 };
 

@@ -3,15 +3,24 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
 #include <vector>
 
 namespace {
 
-constexpr int kReapIntervalMs = 100;
+// After each read the output rests this long, as long as the window waits between repaints. An
+// encoder's progress needs far less than a chunk per pause; one that floods blocks on its full
+// pipe instead of taking the front end's time.
+constexpr std::chrono::milliseconds kOutputPause{100};
+// What an ended run may still have in its pipe: as much as the largest pipe an unprivileged
+// program can ask for. A child it left behind may write on, so the rest is not waited for.
+constexpr int kTailChunks = 16;
 
 std::vector<char*> ArgumentVector(const LaunchRequest& request) {
     std::vector<char*> argv;
@@ -42,29 +51,59 @@ std::vector<char*> ArgumentVector(const LaunchRequest& request) {
     _exit(127);
 }
 
+// By its number, as glibc's declaration of it cannot be used from C++ on Debian 12.
+int OpenPidFd(pid_t pid) {
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+// The process itself as well as its group: just after the launch it may not lead one yet.
+void SignalRun(pid_t pid, int signal) {
+    kill(-pid, signal);
+    kill(pid, signal);
+}
+
+// Notifiers go later, since one may be the sender of the signal being handled.
+void Unwatch(QSocketNotifier*& notifier, int& fd) {
+    if (notifier != nullptr) {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        notifier = nullptr;
+    }
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
 }  // namespace
 
-ProcessLauncher::ProcessLauncher(QObject* parent) : QObject(parent) {
-    reapTimer_.setInterval(kReapIntervalMs);
-    connect(&reapTimer_, &QTimer::timeout, this, &ProcessLauncher::ReapEnded);
-}
+ProcessLauncher::ProcessLauncher(QObject* parent) : QObject(parent) {}
 
 ProcessLauncher::~ProcessLauncher() {
     for (auto& [id, run] : runs_) {
-        CloseOutput(run);
+        // Nobody is left to kill a run that ignores the request to stop once the grace is over.
+        if (run.outcome == RunOutcome::Running && run.stopAsked) {
+            SignalRun(run.pid, SIGKILL);
+        }
+        Unwatch(run.outputNotifier, run.outputFd);
+        Unwatch(run.exitNotifier, run.exitFd);
     }
+}
+
+void ProcessLauncher::RestoreChildSignal() {
+    signal(SIGCHLD, SIG_DFL);
 }
 
 RunId ProcessLauncher::Launch(const LaunchRequest& request) {
     const RunId id = nextRun_++;
     Run& run = runs_[id];
+    run.outcome = RunOutcome::Failed;
     int pipeFds[2];
     const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (request.program.empty() || nullFd < 0 || pipe2(pipeFds, O_CLOEXEC) != 0) {
         if (nullFd >= 0) {
             close(nullFd);
         }
-        run.outcome = RunOutcome::Failed;
         return id;
     }
     std::vector<char*> argv = ArgumentVector(request);
@@ -74,22 +113,32 @@ RunId ProcessLauncher::Launch(const LaunchRequest& request) {
     }
     close(nullFd);
     close(pipeFds[1]);
-    if (run.pid < 0) {
+    if (run.pid < 0 || !Watch(id, run, pipeFds[0])) {
         close(pipeFds[0]);
-        run.outcome = RunOutcome::Failed;
         return id;
     }
-    run.outputFd = pipeFds[0];
-    fcntl(run.outputFd, F_SETFL, O_NONBLOCK);
-    run.notifier = std::make_unique<QSocketNotifier>(run.outputFd, QSocketNotifier::Read);
-    connect(run.notifier.get(), &QSocketNotifier::activated, this, [this, id] { ReadOutput(id); });
-    reapTimer_.start();
+    run.outcome = RunOutcome::Running;
     emit RunStarted(id, request.showState);
     return id;
 }
 
-bool ProcessLauncher::EncoderRunning() {
-    ReapEnded();
+bool ProcessLauncher::Watch(RunId id, Run& run, int outputFd) {
+    run.exitFd = OpenPidFd(run.pid);
+    if (run.exitFd < 0) {
+        // A run whose end could not be seen would block every later batch; it must not go on.
+        SignalRun(run.pid, SIGKILL);
+        return false;
+    }
+    run.exitNotifier = new QSocketNotifier(run.exitFd, QSocketNotifier::Read, this);
+    connect(run.exitNotifier, &QSocketNotifier::activated, this, [this, id] { Reap(id); });
+    run.outputFd = outputFd;
+    fcntl(run.outputFd, F_SETFL, O_NONBLOCK);
+    run.outputNotifier = new QSocketNotifier(run.outputFd, QSocketNotifier::Read, this);
+    connect(run.outputNotifier, &QSocketNotifier::activated, this, [this, id] { ReadOutput(id); });
+    return true;
+}
+
+bool ProcessLauncher::EncoderRunning() const {
     for (const auto& [id, run] : runs_) {
         if (run.outcome == RunOutcome::Running) {
             return true;
@@ -98,66 +147,80 @@ bool ProcessLauncher::EncoderRunning() {
     return false;
 }
 
-RunOutcome ProcessLauncher::Outcome(RunId run) {
-    ReapEnded();
+RunOutcome ProcessLauncher::Outcome(RunId run) const {
     const auto found = runs_.find(run);
     return found == runs_.end() ? RunOutcome::Failed : found->second.outcome;
 }
 
-void ProcessLauncher::Stop(RunId run) {
-    const auto found = runs_.find(run);
-    if (found != runs_.end() && found->second.outcome == RunOutcome::Running) {
-        // The process itself as well: just after the launch it may not lead its group yet.
-        kill(-found->second.pid, SIGTERM);
-        kill(found->second.pid, SIGTERM);
-    }
-}
-
-void ProcessLauncher::ReapEnded() {
-    bool anyRunning = false;
-    for (auto& [id, run] : runs_) {
-        if (run.outcome != RunOutcome::Running) {
-            continue;
-        }
-        int status = 0;
-        if (waitpid(run.pid, &status, WNOHANG) != run.pid) {
-            anyRunning = true;
-            continue;
-        }
-        ReadOutput(id);
-        CloseOutput(run);
-        const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        run.outcome = succeeded ? RunOutcome::Succeeded : RunOutcome::Failed;
-        emit RunEnded(id, succeeded);
-    }
-    if (!anyRunning) {
-        reapTimer_.stop();
-    }
-}
-
-void ProcessLauncher::ReadOutput(RunId id) {
-    Run& run = runs_.at(id);
-    if (run.outputFd < 0) {
+void ProcessLauncher::Stop(RunId id) {
+    const auto found = runs_.find(id);
+    if (found == runs_.end() || found->second.outcome != RunOutcome::Running ||
+        found->second.stopAsked) {
         return;
     }
-    char buffer[4096];
-    QByteArray text;
-    ssize_t count = 0;
-    while ((count = read(run.outputFd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, count);
+    Run& run = found->second;
+    run.stopAsked = true;
+    SignalRun(run.pid, SIGTERM);
+    // Tied to the exit notifier, so a run reaped in the meantime is never signalled again.
+    QTimer::singleShot(stopGrace_, run.exitNotifier, [this, id] { Kill(id); });
+}
+
+void ProcessLauncher::Kill(RunId id) {
+    Run& run = runs_.at(id);
+    if (run.outcome == RunOutcome::Running) {
+        SignalRun(run.pid, SIGKILL);
     }
-    if (count == 0) {
-        CloseOutput(run);
+}
+
+void ProcessLauncher::Reap(RunId id) {
+    Run& run = runs_.at(id);
+    siginfo_t info{};
+    const int result = waitid(P_PIDFD, static_cast<id_t>(run.exitFd), &info, WEXITED | WNOHANG);
+    if (result == 0 && info.si_pid == 0) {
+        return;
+    }
+    // ECHILD: the kernel reaped it already, as under an ignored SIGCHLD; its status is lost.
+    const bool succeeded = result == 0 && info.si_code == CLD_EXITED && info.si_status == 0;
+    for (int chunk = 0; chunk < kTailChunks && ReadOutput(id) == kOutputChunkBytes; ++chunk) {
+    }
+    Unwatch(run.outputNotifier, run.outputFd);
+    Unwatch(run.exitNotifier, run.exitFd);
+    run.outcome = succeeded ? RunOutcome::Succeeded : RunOutcome::Failed;
+    emit RunEnded(id, succeeded);
+}
+
+qsizetype ProcessLauncher::ReadOutput(RunId id) {
+    Run& run = runs_.at(id);
+    if (run.outputFd < 0) {
+        return 0;
+    }
+    QByteArray text(kOutputChunkBytes, Qt::Uninitialized);
+    qsizetype filled = 0;
+    ssize_t count = 0;
+    while (filled < text.size() &&
+           (count = read(run.outputFd, text.data() + filled,
+                         static_cast<std::size_t>(text.size() - filled))) > 0) {
+        filled += count;
+    }
+    text.truncate(filled);
+    if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) {
+        Unwatch(run.outputNotifier, run.outputFd);
+    } else if (filled > 0) {
+        PauseOutput(id);
     }
     if (!text.isEmpty()) {
         emit RunOutput(id, text);
     }
+    return filled;
 }
 
-void ProcessLauncher::CloseOutput(Run& run) {
-    run.notifier.reset();
-    if (run.outputFd >= 0) {
-        close(run.outputFd);
-        run.outputFd = -1;
-    }
+void ProcessLauncher::PauseOutput(RunId id) {
+    QSocketNotifier* notifier = runs_.at(id).outputNotifier;
+    notifier->setEnabled(false);
+    // A notifier already let go waits for its deletion; its descriptor is closed.
+    QTimer::singleShot(kOutputPause, notifier, [this, id, notifier] {
+        if (runs_.at(id).outputNotifier == notifier) {
+            notifier->setEnabled(true);
+        }
+    });
 }

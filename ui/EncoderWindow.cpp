@@ -49,20 +49,25 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     layout->addWidget(widgets_.timeLeft);
     layout->addWidget(widgets_.text);
     resize(640, 320);
+    repaintTimer_.setSingleShot(true);
+    repaintTimer_.setInterval(kRepaintInterval);
+    connect(&repaintTimer_, &QTimer::timeout, this, &EncoderWindow::RepaintIfPending);
 }
 
 void EncoderWindow::AddOutput(const QByteArray& text) {
     output_.Feed(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    QStringList lines;
-    for (const std::string& line : output_.LastLines(kShownLines)) {
-        lines << QString::fromLocal8Bit(line);
+    if (repaintTimer_.isActive()) {
+        repaintPending_ = true;
+        return;
     }
-    widgets_.text->setPlainText(lines.join(QLatin1Char('\n')));
-    ShowProgress();
+    Repaint();
 }
 
 void EncoderWindow::Finish() {
     finished_ = true;
+    if (repaintPending_) {
+        Repaint();
+    }
     close();
 }
 
@@ -71,6 +76,23 @@ void EncoderWindow::closeEvent(QCloseEvent* event) {
         launcher_.Stop(run_);
     }
     event->accept();
+}
+
+void EncoderWindow::Repaint() {
+    repaintPending_ = false;
+    ShowProgress();
+    QStringList lines;
+    for (const std::string& line : output_.LastLines(kShownLines)) {
+        lines << QString::fromLocal8Bit(line);
+    }
+    widgets_.text->setPlainText(lines.join(QLatin1Char('\n')));
+    repaintTimer_.start();
+}
+
+void EncoderWindow::RepaintIfPending() {
+    if (repaintPending_) {
+        Repaint();
+    }
 }
 
 void EncoderWindow::ShowProgress() {

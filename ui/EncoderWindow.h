@@ -1,9 +1,12 @@
 #pragma once
 // The window titled "LAME" of one encoder run: shows the run's progress and the last lines of
-// its console text. Closing it by hand asks the launcher to stop the run; when and whether the
-// window is shown is left to EncoderWindows.
+// its console text, redrawn at most once per repaint interval however fast the encoder prints.
+// Closing it by hand asks the launcher to stop the run; when and whether the window is shown is
+// left to EncoderWindows.
 
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 
 #include "EncoderLauncher.h"
 #include "EncoderOutput.h"
@@ -17,22 +20,28 @@ class EncoderWindow : public QWidget {
     Q_OBJECT
 
   public:
+    static constexpr std::chrono::milliseconds kRepaintInterval{100};
+
     EncoderWindow(ProcessLauncher& launcher, RunId run);
 
     void AddOutput(const QByteArray& text);
-    // Closes the window for a run that has ended, without stopping anything.
+    // Shows what the run printed last and closes the window, without stopping anything.
     void Finish();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void Repaint();
+    void RepaintIfPending();
     void ShowProgress();
 
     ProcessLauncher& launcher_;
     const RunId run_;
     bool finished_ = false;
     EncoderOutput output_;
+    QTimer repaintTimer_;
+    bool repaintPending_ = false;
     struct {
         QProgressBar* progress = nullptr;
         QLabel* timeLeft = nullptr;

@@ -1,9 +1,12 @@
 #include "TFrontApp.h"
 
+#include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "TMainWindow.h"
 
-TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {}
+TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
+    ProcessLauncher::RestoreChildSignal();
+}
 
 int TFrontApp::Run() {
     if (!guard_.TryBecomePrimary()) {

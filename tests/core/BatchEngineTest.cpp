@@ -46,9 +46,10 @@ class FakeLauncher : public EncoderLauncher {
         }
         return id;
     }
-    bool EncoderRunning() override { return running; }
-    RunOutcome Outcome(RunId run) override {
-        return outcomes.contains(run) ? outcomes[run] : RunOutcome::Failed;
+    bool EncoderRunning() const override { return running; }
+    RunOutcome Outcome(RunId run) const override {
+        const auto found = outcomes.find(run);
+        return found == outcomes.end() ? RunOutcome::Failed : found->second;
     }
 
     std::vector<LaunchRequest> requests;

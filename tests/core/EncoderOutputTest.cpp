@@ -1,6 +1,7 @@
 #include "EncoderOutput.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <string>
@@ -142,6 +143,56 @@ TEST(EncoderOutput, LastLinesLeavesOutTrailingBlanks) {
     EncoderOutput output;
     output.Feed("a\nb\nc\n\n   \n");
     EXPECT_EQ(output.LastLines(2), (std::vector<std::string>{"b", "c"}));
+}
+
+// Heap and large mapped blocks alike.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(EncoderOutput, MemoryStaysBoundedWhateverIsFed) {
+    {
+        // Under a sanitizer's allocator the C library's heap figures stay still.
+        const std::size_t before = HeapInUse();
+        const std::vector<char> probe(4 << 20, 'x');
+        if (HeapInUse() - before < probe.size()) {
+            GTEST_SKIP() << "this allocator does not report the heap in use";
+        }
+    }
+    const struct {
+        const char* name;
+        std::string piece;
+    } kFloods[] = {
+        {"endless line", "x"},
+        {"line rewritten by backspaces", "x\b"},
+        {"tabs", "\t"},
+        {"endless control sequence", "\x1b[" + std::string(100, '1')},
+        {"many lines", "line\n"},
+        {"progress lines",
+         "  1234/99999 ( 1%)|    0:01/    1:23|    0:01/    1:23|   12.345x|    1:22 \r"},
+    };
+    constexpr std::size_t kFedBytes = 8 << 20;
+    constexpr std::size_t kChunkBytes = 64 << 10;
+    for (const auto& flood : kFloods) {
+        SCOPED_TRACE(flood.name);
+        std::string chunk;
+        while (chunk.size() < kChunkBytes) {
+            chunk += flood.piece;
+        }
+        EncoderOutput output;
+        output.Feed(chunk);
+        const std::size_t before = HeapInUse();
+        for (std::size_t fed = 0; fed < kFedBytes; fed += chunk.size()) {
+            output.Feed(chunk);
+        }
+        EXPECT_LT(HeapInUse() - std::min(before, HeapInUse()), std::size_t{1} << 20);
+        // Progress still reads after the flood.
+        output.Feed(
+            "\r  50/100   (50%)|    0:00/    0:00|    0:00/    0:00|   1.0000x|    0:04 \n");
+        ASSERT_TRUE(output.Progress());
+        EXPECT_EQ(output.Progress()->percent, 50);
+    }
 }
 
 TEST(EncoderOutput, ReadsTheRealEncodersOutput) {

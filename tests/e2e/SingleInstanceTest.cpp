@@ -1,4 +1,6 @@
-// Real starts of the program: one instance per user, however and whenever it is started.
+// Real starts of the program: one instance per user, however and whenever it is started, and
+// whatever its parent hands on.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QLocalSocket>
@@ -29,13 +31,19 @@ class SingleInstanceTest : public UiTestFixture {
         }
     }
 
-    QProcess* Start() {
+    QProcess* Start() { return Start(QStringLiteral(ONDRIX_EXECUTABLE), {}); }
+    // `inChild` runs in the started process before its program does.
+    QProcess* Start(const QString& program, const QStringList& arguments,
+                    const std::function<void()>& inChild = {}) {
         auto& process = processes_.emplace_back(std::make_unique<QProcess>());
+        if (inChild) {
+            process->setChildProcessModifier(inChild);
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(ONDRIX_EXECUTABLE), {});
+        process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted());
         return process.get();
     }
@@ -71,6 +79,27 @@ class SingleInstanceTest : public UiTestFixture {
 
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
+
+bool IgnoresChildSignal(const QProcess* process) {
+    std::ifstream status("/proc/" + std::to_string(process->processId()) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigIgn:")) {
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGCHLD - 1)) & 1;
+        }
+    }
+    ADD_FAILURE() << "no signal mask for " << process->processId();
+    return false;
+}
+
+TEST_F(SingleInstanceTest, AnIgnoredChildSignalFromTheParentIsTakenBackAtStart) {
+    // Left ignored, the kernel would reap every encoder at once and its end would go unseen.
+    const auto ignoreChildSignal = [] { signal(SIGCHLD, SIG_IGN); };
+    // Any other program keeps what the parent hands on.
+    EXPECT_TRUE(IgnoresChildSignal(Start("sleep", {"300"}, ignoreChildSignal)));
+    QProcess* program = Start(QStringLiteral(ONDRIX_EXECUTABLE), {}, ignoreChildSignal);
+    ASSERT_TRUE(PrimaryListens());
+    EXPECT_FALSE(IgnoresChildSignal(program));
+}
 
 TEST_F(SingleInstanceTest, ASecondStartEndsAtOnceWithoutTouchingTheProfile) {
     QProcess* first = Start();

@@ -1,6 +1,7 @@
 #include "ProcessLauncher.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,27 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
+using namespace std::chrono_literals;
+
+// True once `pid` has ended: gone, or a zombie its new parent has not reaped yet.
+bool Ended(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    return text.empty() || text.substr(text.rfind(')') + 2, 1) == "Z";
+}
+
+// Keeps SIGCHLD's handling for the test's life and puts it back afterwards.
+class ChildSignal {
+  public:
+    explicit ChildSignal(void (*handler)(int)) { saved_ = signal(SIGCHLD, handler); }
+    ~ChildSignal() { signal(SIGCHLD, saved_); }
+    ChildSignal(const ChildSignal&) = delete;
+    ChildSignal& operator=(const ChildSignal&) = delete;
+
+  private:
+    void (*saved_)(int) = SIG_DFL;
+};
 
 class ProcessLauncherTest : public testing::Test {
   protected:
@@ -130,11 +152,90 @@ TEST_F(ProcessLauncherTest, ReportsStartOutputAndEndAndCountsAsRunningUntilReape
     EXPECT_EQ(output, "to out\nto err\n");
 }
 
-TEST_F(ProcessLauncherTest, StopEndsTheRunAsFailed) {
-    const RunId run = launcher_.Launch(Request(WriteScript(dir_.File("slow"), "sleep 30")));
-    ASSERT_TRUE(launcher_.EncoderRunning());
-    launcher_.Stop(run);
-    EXPECT_EQ(WaitForEnd(run), RunOutcome::Failed);
+TEST_F(ProcessLauncherTest, StopAsksTheWholeGroupToEndAndKillsItAfterTheGrace) {
+    // Each encoder has a child of its own in its group, as a wrapper script around lame would.
+    const struct {
+        const char* label;
+        std::string body;
+        std::chrono::milliseconds grace;
+    } kCases[] = {
+        // A grace far beyond the wait below: only SIGTERM can end this run in time.
+        {"ends on SIGTERM", "trap 'exit 3' TERM; sleep 300 & echo $! > \"$1\"; echo ready; wait",
+         600s},
+        {"ignores SIGTERM", "trap '' TERM; sleep 300 & echo $! > \"$1\"; echo ready; wait", 200ms},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const std::string childFile = dir_.File(std::string(c.label) + ".child");
+        QByteArray output;
+        const QMetaObject::Connection collect =
+            QObject::connect(&launcher_, &ProcessLauncher::RunOutput,
+                             [&](RunId, const QByteArray& text) { output += text; });
+        QSignalSpy ended(&launcher_, &ProcessLauncher::RunEnded);
+        launcher_.SetStopGrace(c.grace);
+        const RunId run =
+            launcher_.Launch(Request(WriteScript(dir_.File(c.label), c.body), {childFile}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return output.contains("ready"); }, kWaitMs));
+        QObject::disconnect(collect);
+
+        launcher_.Stop(run);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, kWaitMs));
+        EXPECT_EQ(ended[0][1].toBool(), false);
+        EXPECT_EQ(launcher_.Outcome(run), RunOutcome::Failed);
+        EXPECT_FALSE(launcher_.EncoderRunning());
+        const std::string child = ReadFile(childFile).substr(0, ReadFile(childFile).find('\n'));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(child); }, kWaitMs)) << child;
+    }
+}
+
+TEST_F(ProcessLauncherTest, ALauncherGoneBeforeTheGraceStillKillsWhatItWasAskedToStop) {
+    const std::string pidFile = dir_.File("pid");
+    const std::string program =
+        WriteScript(dir_.File("stubborn"), "trap '' TERM; echo $$ > \"$1\"; exec sleep 300");
+    auto launcher = std::make_unique<ProcessLauncher>();
+    launcher->SetStopGrace(600s);
+    QSignalSpy output(launcher.get(), &ProcessLauncher::RunOutput);
+    const RunId run = launcher->Launch(Request(program, {pidFile}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(pidFile).ends_with('\n'); }, kWaitMs));
+    const std::string pid = ReadFile(pidFile).substr(0, ReadFile(pidFile).size() - 1);
+    launcher->Stop(run);
+    launcher.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(pid); }, kWaitMs)) << pid;
+}
+
+TEST_F(ProcessLauncherTest, AnIgnoredChildSignalNeverHangsARunAndIsTakenBack) {
+    const std::string program = WriteScript(dir_.File("ok"), "exit 0");
+    {
+        // The kernel reaps every child at once, so the exit status is gone: the run ends unread.
+        ChildSignal ignored(SIG_IGN);
+        EXPECT_EQ(WaitForEnd(launcher_.Launch(Request(program))), RunOutcome::Failed);
+        EXPECT_FALSE(launcher_.EncoderRunning());
+
+        ProcessLauncher::RestoreChildSignal();
+        EXPECT_EQ(WaitForEnd(launcher_.Launch(Request(program))), RunOutcome::Succeeded);
+    }
+}
+
+TEST_F(ProcessLauncherTest, AFullPipeIsReadInBoundedChunksWithNothingLost) {
+    // The encoder widens its pipe, fills it and ends; only then may the launcher read.
+    constexpr qsizetype kPipeBytes = 1 << 20;
+    const std::string filled = dir_.File("filled");
+    ASSERT_EQ(mkfifo(filled.c_str(), 0600), 0);
+    const std::string program = WriteScript(
+        dir_.File("fills"), "python3 -c 'import fcntl, os; fcntl.fcntl(1, 1031, " +
+                                std::to_string(kPipeBytes) + "); os.write(1, b\"x\" * " +
+                                std::to_string(kPipeBytes) + ")' && echo > \"$1\"");
+    qsizetype total = 0;
+    qsizetype largest = 0;
+    QObject::connect(&launcher_, &ProcessLauncher::RunOutput, [&](RunId, const QByteArray& text) {
+        total += text.size();
+        largest = std::max(largest, text.size());
+    });
+    const RunId run = launcher_.Launch(Request(program, {filled}));
+    EXPECT_EQ(ReadFile(filled), "\n");
+    EXPECT_EQ(WaitForEnd(run), RunOutcome::Succeeded);
+    EXPECT_EQ(total, kPipeBytes);
+    EXPECT_LE(largest, ProcessLauncher::kOutputChunkBytes);
 }
 
 TEST_F(ProcessLauncherTest, EncoderOutlivesLauncherAndItsClosedOutput) {

@@ -4,13 +4,17 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <fstream>
 #include <vector>
 
 #include "BatchEngine.h"
+#include "EncoderWindow.h"
 #include "LfnServices.h"
 #include "ProcessLauncher.h"
 #include "TempDir.h"
@@ -20,6 +24,7 @@
 namespace {
 
 constexpr int kTimeoutMs = 10000;
+using namespace std::chrono_literals;
 
 QList<QWidget*> LameWindows() {
     QList<QWidget*> found;
@@ -124,19 +129,52 @@ TEST_F(EncoderWindowsTest, ClosesWhenTheEncoderEnds) {
     EXPECT_TRUE(LameWindows().isEmpty());
 }
 
-TEST_F(EncoderWindowsTest, ClosingTheWindowByHandStopsItsRun) {
-    const RunId stopped = LaunchScript("echo working; exec sleep 30", ShowState::Restore);
-    const RunId other = LaunchScript("echo working; exec sleep 30", ShowState::Restore);
+TEST_F(EncoderWindowsTest, ClosingTheWindowByHandStopsItsRunEvenWhenItIgnoresSigterm) {
+    launcher.SetStopGrace(200ms);
+    const std::string gate = dir.File("gate");
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    const RunId stopped =
+        LaunchScript("trap '' TERM; echo stubborn; exec sleep 300", ShowState::Restore);
+    const RunId other = LaunchScript("echo other; read line < '" + gate + "'", ShowState::Restore);
+    QSignalSpy ended(&launcher, &ProcessLauncher::RunEnded);
     ASSERT_EQ(LameWindows().size(), 2);
-    QWidget* window = LameWindows().front();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownText(window) == "working"; }, kTimeoutMs));
+    QWidget* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* lame : LameWindows()) {
+                window = ShownText(lame) == "stubborn" ? lame : window;
+            }
+            return window != nullptr;
+        },
+        kTimeoutMs));
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(stopped) || Ended(other); }, kTimeoutMs));
-    const RunId ended = Ended(stopped) ? stopped : other;
-    EXPECT_EQ(launcher.Outcome(ended), RunOutcome::Failed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, kTimeoutMs));
+    EXPECT_EQ(ended[0][0].value<RunId>(), stopped);
+    EXPECT_EQ(launcher.Outcome(stopped), RunOutcome::Failed);
     EXPECT_EQ(LameWindows().size(), 1);
-    QTest::qWait(200);
-    EXPECT_FALSE(Ended(ended == stopped ? other : stopped));
+
+    // The other run was never signalled: let go, it ends well.
+    std::ofstream(gate) << "go\n";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(other); }, kTimeoutMs));
+    EXPECT_EQ(launcher.Outcome(other), RunOutcome::Succeeded);
+}
+
+TEST_F(EncoderWindowsTest, OutputFasterThanTheRepaintIntervalIsDrawnOncePerInterval) {
+    EncoderWindow window(launcher, kNoRun);
+    auto* shown = window.findChild<QPlainTextEdit*>();
+    QSignalSpy repaints(shown, &QPlainTextEdit::textChanged);
+    QElapsedTimer clock;
+    clock.start();
+    for (int line = 1; line <= 1000; ++line) {
+        window.AddOutput("  1234/99999 ( 1%)|    0:01/    1:23|   12.345x|    1:22 " +
+                         QByteArray::number(line) + "\n");
+    }
+    // The first piece shows at once; what follows within an interval waits for its end.
+    EXPECT_LE(repaints.count(), 1 + clock.elapsed() / EncoderWindow::kRepaintInterval.count());
+    ASSERT_TRUE(repaints.wait(kTimeoutMs));
+    const QString text = shown->toPlainText();
+    EXPECT_TRUE(text.endsWith(" 1000")) << text.toStdString();
+    EXPECT_EQ(text.count('\n'), 11) << "twelve lines kept";
 }
 
 TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {
@@ -176,12 +214,15 @@ TEST_F(EncoderWindowsTest, ShowsTheRealEncodersProgress) {
     std::vector<int> percents;
     QString timeLeft;
     QString text;
-    // Connected after the windows, so each call sees what the window has just been fed.
-    QObject::connect(&launcher, &ProcessLauncher::RunOutput, [&] {
+    // Each repaint ends with the text, so the progress beside it is already current then.
+    QObject::connect(&launcher, &ProcessLauncher::RunStarted, [&] {
         QWidget* window = LameWindows().front();
-        percents.push_back(window->findChild<QProgressBar*>()->value());
-        timeLeft = window->findChild<QLabel*>()->text();
-        text = ShownText(window);
+        auto* shown = window->findChild<QPlainTextEdit*>();
+        QObject::connect(shown, &QPlainTextEdit::textChanged, [&, window, shown] {
+            percents.push_back(window->findChild<QProgressBar*>()->value());
+            timeLeft = window->findChild<QLabel*>()->text();
+            text = shown->toPlainText();
+        });
     });
     const RunId run = launcher.Launch({"lame", {wav}, 0, ShowState::ShowNoActivate});
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(run); }, kTimeoutMs));
