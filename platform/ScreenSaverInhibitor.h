@@ -19,8 +19,9 @@ class ScreenSaverInhibitor : public QObject {
     // soon as it is.
     ~ScreenSaverInhibitor() override;
 
-    // Called on every 100 ms tick: only a change of the flag may cause a bus call; while false
-    // an inhibit is held. Without a bus or a service nothing happens.
+    // Called on every 100 ms tick and on every activation change of the window: only a change
+    // of the flag may cause a bus call; while false an inhibit is held. Without a bus or a
+    // service nothing happens.
     void SetAllowed(bool allowed);
 
   private:

@@ -65,12 +65,13 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     server_.close();
 }
 
-bool SingleInstanceGuard::TryBecomePrimary() {
+bool SingleInstanceGuard::TryBecomePrimary(const QString& display) {
     folder_ = PrivateFolder();
+    display_ = display;
     if (folder_.isEmpty()) {
         return true;
     }
-    lock_ = std::make_unique<QLockFile>(folder_ + QStringLiteral("/ondrix.lock"));
+    lock_ = std::make_unique<QLockFile>(FilePath(".lock"));
     // The lock is held for the whole run, so its age says nothing. QLockFile still takes over a
     // lock whose process has gone, which is what a crashed instance leaves behind.
     lock_->setStaleLockTime(0);
@@ -82,8 +83,14 @@ bool SingleInstanceGuard::TryBecomePrimary() {
     return lock_->error() != QLockFile::LockFailedError;
 }
 
+// The runtime folder is shared by all displays of the user, so the display is in the name.
+QString SingleInstanceGuard::FilePath(const char* suffix) const {
+    const QString display = display_.isEmpty() ? QString() : u'-' + display_;
+    return folder_ + QStringLiteral("/ondrix") + display + QLatin1String(suffix);
+}
+
 QString SingleInstanceGuard::SocketPath() const {
-    return folder_ + QStringLiteral("/ondrix.socket");
+    return FilePath(".socket");
 }
 
 void SingleInstanceGuard::Listen() {

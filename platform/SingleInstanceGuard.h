@@ -1,6 +1,7 @@
 #pragma once
-// Keeps one running instance per user: owns the lock file and the local socket through which a
-// later start asks the running instance to show its window. Showing it is left to the window.
+// Keeps one running instance per user and display: owns the lock file and the local socket
+// through which a later start asks the running instance to show its window. Showing it is left
+// to the window, naming the display to DisplayName.
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -18,10 +19,10 @@ class SingleInstanceGuard : public QObject {
     explicit SingleInstanceGuard(QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
 
-    // Takes the per-user lock and listens; false when another instance of this user runs.
-    // Non-blocking. Also true, without a guard, when no private folder can be had: a second
-    // window is a smaller harm than a program that never starts.
-    bool TryBecomePrimary();
+    // Takes the lock of this user on `display` and listens; false when another instance of this
+    // user runs there. Non-blocking. Also true, without a guard, when no private folder can be
+    // had: a second window is a smaller harm than a program that never starts.
+    bool TryBecomePrimary(const QString& display = QString());
     // Secondary only: asks the running instance to show itself, asynchronously; emits Done()
     // once the request was delivered or given up (after a bounded number of retries).
     void AskPrimaryToShow();
@@ -31,6 +32,7 @@ class SingleInstanceGuard : public QObject {
     void Done();           // secondary: finished asking; the caller then exits with status 0
 
   private:
+    QString FilePath(const char* suffix) const;
     QString SocketPath() const;
     void Listen();
     void AcceptRequests();
@@ -43,6 +45,7 @@ class SingleInstanceGuard : public QObject {
     void Finish();
 
     QString folder_;
+    QString display_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
     QLocalSocket* client_ = nullptr;

@@ -20,7 +20,20 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
 
 void TColorWindow::SetScreenSaverAllowed(bool allowed) {
     screenSaverAllowed_ = allowed;
-    inhibitor_.SetAllowed(allowed);
+    UpdateInhibit();
+}
+
+void TColorWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) {
+        UpdateInhibit();
+    }
+    QWidget::changeEvent(event);
+}
+
+// The screen saver's request went to the active window alone, so only that window could keep
+// it off: in the background or minimized the screen saver may start.
+void TColorWindow::UpdateInhibit() {
+    inhibitor_.SetAllowed(screenSaverAllowed_ || !isActiveWindow() || isMinimized());
 }
 
 void TColorWindow::ShowAbout() {

@@ -1,7 +1,8 @@
 #pragma once
 // The frame window: its fixed frame, the grey look of itself and its controls, the right-click
-// menu that stands in for the system menu, and the screen-saver permission. The controls are
-// left to the derived window.
+// menu that stands in for the system menu, and the screen-saver permission, which holds the
+// screen saver off only while this window is the active one. The controls are left to the
+// derived window.
 
 #include <QDBusConnection>
 #include <QWidget>
@@ -20,15 +21,18 @@ class TColorWindow : public QWidget {
     TColorWindow(const QString& title, QSize clientSize, QDBusConnection bus);
 
     bool ScreenSaverAllowed() const { return screenSaverAllowed_; }
-    // While False the desktop's idle screen saver is held off.
+    // While False and the window is active and not minimized, the desktop's idle screen saver
+    // is held off.
     void SetScreenSaverAllowed(bool allowed);
 
     virtual void ShowAbout();
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void UpdateInhibit();
     void ApplyColors();
     void CreateSystemMenu();
 

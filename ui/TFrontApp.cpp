@@ -1,20 +1,22 @@
 #include "TFrontApp.h"
 
+#include "DesktopIdentity.h"
+#include "DisplayName.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "TMainWindow.h"
 
 TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
     ProcessLauncher::RestoreChildSignal();
+    SetDesktopIdentity();
 }
 
 int TFrontApp::Run() {
-    if (!guard_.TryBecomePrimary()) {
+    if (!guard_.TryBecomePrimary(DisplayName(QGuiApplication::platformName()))) {
         return HandOverToPrimary();
     }
     InitMainWindow();
-    app_.exec();
-    return 0;
+    return app_.exec();
 }
 
 void TFrontApp::InitMainWindow() {
@@ -30,6 +32,5 @@ int TFrontApp::HandOverToPrimary() {
     QObject::connect(&guard_, &SingleInstanceGuard::Done, &app_, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     guard_.AskPrimaryToShow();
-    app_.exec();
-    return 0;
+    return app_.exec();
 }

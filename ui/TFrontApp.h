@@ -1,6 +1,7 @@
 #pragma once
-// The application: owns the Qt application object, the single-instance guard and the message
-// loop, and creates the main window. The window deletes itself when it is closed.
+// The application: owns the Qt application object, the single-instance guard of this user and
+// display, and the message loop, and creates the main window. The window deletes itself when it
+// is closed.
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ class TMainWindow;
 class TFrontApp {
   public:
     TFrontApp(int& argc, char** argv);
+    // The exit status of the message loop.
     int Run();
 
   private:

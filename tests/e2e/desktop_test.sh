@@ -8,7 +8,10 @@ ondrix="$1"
 work="$(mktemp -d)"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox >/dev/null 2>&1 &
+# Without any address the bus library tries to launch a session bus for the X display, which
+# fails here and leaks a buffer on the way; an address that leads nowhere means no bus at once.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 pids=()
 cleanup() {
@@ -30,14 +33,19 @@ wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
 main_window() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | head -n 1; }
 window_count() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | wc -l; }
 has_window() { [ -n "$(main_window)" ]; }
-no_encoder_window() { ! xdotool search --onlyvisible --name '^LAME$' >/dev/null 2>&1; }
+encoder_window() { xdotool search --onlyvisible --name '^LAME$' 2>/dev/null | head -n 1; }
+has_encoder_window() { [ -n "$(encoder_window)" ]; }
+no_encoder_window() { ! has_encoder_window; }
+# The icon's width, height and pixels, as numbers.
+icon_of() { xprop -id "$1" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sed 's/^[^=]*=//'; }
 click() {  # click X Y: a left click at client coordinates of the main window
     xdotool windowactivate --sync "$window" mousemove --window "$window" "$1" "$2" click 1
     sleep 0.3
 }
+other_window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$window" ]; }
 choose_file() {  # choose_file PATH: answers the open dialog by typing the path
-    wait_for 10 xdotool search --onlyvisible --name '.' >/dev/null
-    sleep 0.5
+    # The modal dialog takes the activation when it opens.
+    wait_for 30 other_window_active || fail "no file dialog"
     xdotool type --delay 5 "$1"
     xdotool key Return
     sleep 0.5
@@ -52,9 +60,20 @@ open(sys.argv[1], "wb").write(header + data)
 PY
 }
 
+# The first encoder run waits until the test has looked at its window; the rest run at once.
+mkdir "$work/bin"
+mkfifo "$work/hold"
+cat >"$work/bin/lame" <<EOF
+#!/bin/sh
+[ -p "$work/hold" ] && read -r _ <"$work/hold"
+exec "$(command -v lame)" "\$@"
+EOF
+chmod +x "$work/bin/lame"
+export PATH="$work/bin:$PATH"
+
 # A window mapped while the window manager is still starting may never be managed.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_ready || fail "window manager did not start"
+wait_for 10 wm_ready || fail "window manager did not start: $(cat "$work/openbox.log")"
 
 "$ondrix" &
 pids+=($!)
@@ -67,6 +86,14 @@ make_wav "$work/single/SONG.WAV"
 click 342 44            # "..." beside the input
 choose_file "$work/single/SONG.WAV"
 click 160 115           # "start"
+wait_for 30 has_encoder_window || fail "no window titled LAME"
+echo "the encoder's window shows the program's icon"
+main_icon="$(icon_of "$window")"
+encoder_icon="$(icon_of "$(encoder_window)")"
+[[ "$main_icon" =~ ^[0-9]+,\ [0-9]+, ]] || fail "main window without icon: $main_icon"
+[ "$encoder_icon" = "$main_icon" ] || fail "LAME window's icon differs: ${encoder_icon:0:40}"
+echo go >"$work/hold"
+rm "$work/hold"
 wait_for 30 test -s "$work/single/SONG.mp3" || fail "SONG.mp3 not written"
 wait_for 10 no_encoder_window || fail "encoder window stayed"
 [ -f "$work/single/SONG.WAV" ] || fail "source deleted without replace original"

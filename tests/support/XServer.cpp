@@ -1,0 +1,73 @@
+#include "XServer.h"
+
+namespace {
+
+constexpr int kStartMs = 20000;
+const QByteArray kReady = QByteArrayLiteral("window manager ready");
+
+// Reads one line that `process` writes on its output, or nothing when it ends first.
+QByteArray ReadLine(QProcess& process) {
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(kStartMs)) {
+            return {};
+        }
+    }
+    return process.readLine().trimmed();
+}
+
+void Stop(QProcess& process) {
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        process.waitForFinished(kStartMs);
+    }
+}
+
+}  // namespace
+
+XServer::XServer(WindowManager windowManager) {
+    running_ = StartServer() && (windowManager == WindowManager::None || StartWindowManager());
+}
+
+XServer::~XServer() {
+    Stop(windowManager_);
+    Stop(server_);
+}
+
+QProcessEnvironment XServer::Environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    return environment;
+}
+
+// The server picks a free display itself and writes its number once it takes connections.
+bool XServer::StartServer() {
+    server_.setStandardErrorFile(QProcess::nullDevice());
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    const QByteArray number = ReadLine(server_);
+    if (number.isEmpty()) {
+        return false;
+    }
+    display_ = u':' + QString::fromLatin1(number);
+    return true;
+}
+
+// A window mapped while the window manager is still starting may never be managed; openbox runs
+// its start-up command only once it manages the screen.
+bool XServer::StartWindowManager() {
+    windowManager_.setProcessEnvironment(Environment());
+    windowManager_.setStandardErrorFile(QProcess::nullDevice());
+    windowManager_.start(QStringLiteral("openbox"),
+                         {QStringLiteral("--startup"), "echo " + QString::fromLatin1(kReady)});
+    // Its own messages, such as a missing menu file, come on the same output.
+    for (QByteArray line = ReadLine(windowManager_); !line.isEmpty();
+         line = ReadLine(windowManager_)) {
+        if (line == kReady) {
+            return true;
+        }
+    }
+    return false;
+}
