@@ -22,6 +22,17 @@ Ondrix developers</source>
     </message>
 </context>
 <context>
+    <name>AnswerCommandLine</name>
+    <message>
+        <source>Converts WAV files to MP3 with lame.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EncoderWindow</name>
     <message>
         <source>time left: unknown</source>
