@@ -1,6 +1,7 @@
 #include "SingleInstanceGuard.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +11,31 @@
 
 namespace {
 
-constexpr int kMaxAttempts = 20;
-constexpr int kRetryMs = 100;
-constexpr int kAnswerMs = 5000;
-constexpr qint64 kMaxLine = 64;
 constexpr char kShowRequest[] = "show\n";
 constexpr char kShownAnswer[] = "shown\n";
+// "open " and the path's bytes, percent-encoded so that a line end in a file name cannot end the
+// line. Older instances ignore the line, so a start without a file only ever says "show".
+constexpr char kOpenRequest[] = "open ";
+constexpr qint64 kMaxPath = PATH_MAX;
+constexpr qint64 kMaxLine = sizeof(kOpenRequest) + 3 * kMaxPath + 1;
+
+QByteArray OpenRequest(const QString& path) {
+    return kOpenRequest + QFile::encodeName(path).toPercentEncoding() + '\n';
+}
+
+// The path of an open request; empty for a request that names no absolute path of bounded
+// length, which is then taken for no request at all.
+QString RequestedPath(const QByteArray& line) {
+    if (!line.startsWith(kOpenRequest) || !line.endsWith('\n')) {
+        return {};
+    }
+    const QByteArray encoded = line.mid(qsizetype(sizeof(kOpenRequest)) - 1).chopped(1);
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded);
+    if (bytes.size() > kMaxPath || bytes.contains('\0') || !bytes.startsWith('/')) {
+        return {};
+    }
+    return QFile::decodeName(bytes);
+}
 
 // Opened without following links and checked on the open folder itself, so a link or a folder
 // that someone else planted under the expected name is never used.
@@ -51,7 +71,8 @@ QString PrivateFolder() {
 
 }  // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(QObject* parent) : QObject(parent) {
+SingleInstanceGuard::SingleInstanceGuard(SingleInstanceTiming timing, QObject* parent)
+    : QObject(parent), timing_(timing) {
     retryTimer_.setSingleShot(true);
     answerTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, &SingleInstanceGuard::Attempt);
@@ -65,7 +86,7 @@ SingleInstanceGuard::~SingleInstanceGuard() {
     server_.close();
 }
 
-bool SingleInstanceGuard::TryBecomePrimary(const QString& display) {
+bool SingleInstanceGuard::TryLock(const QString& display) {
     folder_ = PrivateFolder();
     display_ = display;
     if (folder_.isEmpty()) {
@@ -75,12 +96,8 @@ bool SingleInstanceGuard::TryBecomePrimary(const QString& display) {
     // The lock is held for the whole run, so its age says nothing. QLockFile still takes over a
     // lock whose process has gone, which is what a crashed instance leaves behind.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
-        Listen();
-        return true;
-    }
     // Only a live holder is another instance; a lock that cannot be made leaves us unguarded.
-    return lock_->error() != QLockFile::LockFailedError;
+    return lock_->tryLock(0) || lock_->error() != QLockFile::LockFailedError;
 }
 
 // The runtime folder is shared by all displays of the user, so the display is in the name.
@@ -94,6 +111,9 @@ QString SingleInstanceGuard::SocketPath() const {
 }
 
 void SingleInstanceGuard::Listen() {
+    if (lock_ == nullptr || !lock_->isLocked()) {
+        return;
+    }
     // Only the holder of the lock listens, so a socket file found now was left by an instance
     // that died; listen() would fail on it. Removing it any earlier could cut off a live one.
     QLocalServer::removeServer(SocketPath());
@@ -114,9 +134,18 @@ void SingleInstanceGuard::AcceptRequests() {
 
 void SingleInstanceGuard::ReadRequests(QLocalSocket* socket) {
     while (socket->canReadLine()) {
-        if (socket->readLine(kMaxLine) == kShowRequest) {
+        const QByteArray line = socket->readLine(kMaxLine);
+        const QString path = RequestedPath(line);
+        if (line != kShowRequest && path.isEmpty()) {
+            continue;
+        }
+        // Answered first: the window may ask the user something before it returns, and the
+        // later start need not wait for that.
+        socket->write(kShownAnswer);
+        if (path.isEmpty()) {
             emit ShowRequested();
-            socket->write(kShownAnswer);
+        } else {
+            emit OpenRequested(path);
         }
     }
     // A peer that never ends its line gets no buffer to fill.
@@ -126,6 +155,15 @@ void SingleInstanceGuard::ReadRequests(QLocalSocket* socket) {
 }
 
 void SingleInstanceGuard::AskPrimaryToShow() {
+    Ask(kShowRequest);
+}
+
+void SingleInstanceGuard::AskPrimaryToOpen(const QString& path) {
+    Ask(OpenRequest(path));
+}
+
+void SingleInstanceGuard::Ask(const QByteArray& request) {
+    request_ = request;
     attempts_ = 0;
     finished_ = false;
     if (folder_.isEmpty()) {
@@ -149,8 +187,8 @@ void SingleInstanceGuard::Attempt() {
 }
 
 void SingleInstanceGuard::SendRequest() {
-    client_->write(kShowRequest);
-    answerTimer_.start(kAnswerMs);
+    client_->write(request_);
+    answerTimer_.start(timing_.answerTimeout);
 }
 
 void SingleInstanceGuard::ReadAnswer() {
@@ -165,11 +203,11 @@ void SingleInstanceGuard::RetryOrGiveUp(int attempt) {
         return;
     }
     DropClient();
-    if (attempts_ >= kMaxAttempts) {
+    if (attempts_ >= timing_.attempts) {
         Finish();
         return;
     }
-    retryTimer_.start(kRetryMs);
+    retryTimer_.start(timing_.retryInterval);
 }
 
 void SingleInstanceGuard::DropClient() {

@@ -1,42 +1,58 @@
 #pragma once
 // Keeps one running instance per user and display: owns the lock file and the local socket
-// through which a later start asks the running instance to show its window. Showing it is left
-// to the window, naming the display to DisplayName.
+// through which a later start asks the running instance to show its window, and to open a file
+// with it. Showing the window and opening the file are left to the window, naming the display to
+// DisplayName.
 
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 class QLocalSocket;
+
+// How long a later start keeps asking a running instance before it gives up.
+struct SingleInstanceTiming {
+    int attempts = 20;  // connection attempts while the running instance is not yet listening
+    std::chrono::milliseconds retryInterval{100};
+    std::chrono::milliseconds answerTimeout{5000};  // for the answer to a delivered request
+};
 
 class SingleInstanceGuard : public QObject {
     Q_OBJECT
 
   public:
-    explicit SingleInstanceGuard(QObject* parent = nullptr);
+    explicit SingleInstanceGuard(SingleInstanceTiming timing = {}, QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
 
-    // Takes the lock of this user on `display` and listens; false when another instance of this
-    // user runs there. Non-blocking. Also true, without a guard, when no private folder can be
-    // had: a second window is a smaller harm than a program that never starts.
-    bool TryBecomePrimary(const QString& display = QString());
+    // Takes the lock of this user on `display`; false when another instance of this user runs
+    // there. Non-blocking, and needs no application object, so the caller can choose one after
+    // the answer. Also true, without a guard, when no private folder can be had: a second window
+    // is a smaller harm than a program that never starts.
+    bool TryLock(const QString& display = QString());
+    // After a successful TryLock, once an application object exists: listens for later starts.
+    void Listen();
     // Secondary only: asks the running instance to show itself, asynchronously; emits Done()
     // once the request was delivered or given up (after a bounded number of retries).
     void AskPrimaryToShow();
+    // The same, and the running instance is to take the absolute `path` as its input.
+    void AskPrimaryToOpen(const QString& path);
 
   signals:
     void ShowRequested();  // primary: a second start asked to show the window
-    void Done();           // secondary: finished asking; the caller then exits with status 0
+    // primary: a second start asked to show the window and open `path`, an absolute path
+    void OpenRequested(const QString& path);
+    void Done();  // secondary: finished asking; the caller then exits with status 0
 
   private:
     QString FilePath(const char* suffix) const;
     QString SocketPath() const;
-    void Listen();
     void AcceptRequests();
     void ReadRequests(QLocalSocket* socket);
+    void Ask(const QByteArray& request);
     void Attempt();
     void SendRequest();
     void ReadAnswer();
@@ -44,11 +60,13 @@ class SingleInstanceGuard : public QObject {
     void DropClient();
     void Finish();
 
+    SingleInstanceTiming timing_;
     QString folder_;
     QString display_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
     QLocalSocket* client_ = nullptr;
+    QByteArray request_;
     int attempts_ = 0;
     bool finished_ = false;
     QTimer retryTimer_;

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package with Debian's hardening flags, validates its desktop entry and
 # AppStream metadata, checks the package with lintian (any error or warning fails; info tags are
-# shown), installs it with apt-get and starts the installed program once on a virtual X server
-# with a window manager, closing it as a user would.
+# shown) and starts the packaged program once on a virtual X server with a window manager,
+# closing it as a user would. On CI (CI=true) the package is installed with apt-get and started
+# from /usr; elsewhere it is only unpacked into a temporary root and started from there, so that
+# a developer's machine gets nothing installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 build=build-package
 
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
@@ -19,14 +19,23 @@ desktop-file-validate resources/desktop/org.ondrix.Ondrix.desktop
 appstreamcli validate --no-net resources/desktop/org.ondrix.Ondrix.metainfo.xml
 rm -f "$build"/ondrix_*.deb
 (cd "$build" && cpack)
-lintian --fail-on error,warning --display-info "$build"/ondrix_*.deb
+deb="$(ls "$build"/ondrix_*.deb)"
+lintian --fail-on error,warning --display-info "$deb"
 echo "lintian: no error or warning"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "$(ls "$build"/ondrix_*.deb | sed 's|^|./|')"
 
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
+root=""
+if [ "${CI:-}" = "true" ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
+else
+    root="$home/root"
+    dpkg-deb -x "$deb" "$root"
+fi
 mkdir -m 700 "$home/runtime"
 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/start-once.sh /usr/bin/ondrix
+    xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/start-once.sh "$root/usr/bin/ondrix"
 grep -q '^Path=lame$' "$home/config/ondrix/ondrix.ini"
-echo "installed package starts, shows its window and closes cleanly"
+echo "the packaged program starts, shows its window and closes cleanly"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test twice: in a plain
 # build and under AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the Debian
-# package, installs it and starts the installed program once.
+# package and starts the packaged program once (installed into the system only on CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +19,9 @@ run_suite() {
 }
 
 run_suite build-test
+# Leak detection stays on; only the libraries' own allocations listed in the file are let go.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt" \
     run_suite build-sanitize -DONDRIX_SANITIZE=ON
 
 bash scripts/check-package.sh

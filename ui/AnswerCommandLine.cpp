@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "DesktopIdentity.h"
+#include "StartInput.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::optional<int> AnswerCommandLine(int& argc, char** argv) {
         QCoreApplication::translate("AnswerCommandLine", "Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    AddFileArgument(parser);
     // Qt's own options (-platform, -display and the like) are not known here; they are not
     // errors, since the window's application takes them.
     parser.parse(QCoreApplication::arguments());

@@ -1,9 +1,12 @@
 #include "TFrontApp.h"
 
+#include <cstdio>
+
 #include "DesktopIdentity.h"
 #include "DisplayName.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
+#include "StartInput.h"
 #include "TMainWindow.h"
 
 TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
@@ -12,25 +15,49 @@ TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
 }
 
 int TFrontApp::Run() {
-    if (!guard_.TryBecomePrimary(DisplayName(QGuiApplication::platformName()))) {
-        return HandOverToPrimary();
+    const StartInput input = ReadStartInput(QCoreApplication::arguments());
+    if (!input.error.isEmpty()) {
+        std::fputs(qPrintable(input.error + u'\n'), stderr);
+        return 1;
     }
-    InitMainWindow();
+    if (!guard_.TryLock(DisplayName(QGuiApplication::platformName()))) {
+        return HandOverToPrimary(input.path);
+    }
+    guard_.Listen();
+    InitMainWindow(input.path);
     return app_.exec();
 }
 
-void TFrontApp::InitMainWindow() {
+void TFrontApp::InitMainWindow(const QString& input) {
     auto* window = new TMainWindow(QStringLiteral("Ondrix"), ProfileFile::DefaultPath(),
                                    QDBusConnection::sessionBus());
     QObject::connect(&guard_, &SingleInstanceGuard::ShowRequested, window,
                      &TMainWindow::ShowWithoutActivating);
+    // Queued, so that a message box the file brings does not open inside the guard's reading.
+    QObject::connect(
+        &guard_, &SingleInstanceGuard::OpenRequested, window,
+        [window](const QString& path) {
+            window->ShowWithoutActivating();
+            window->OpenInput(path);
+        },
+        Qt::QueuedConnection);
     window->show();
+    if (!input.isEmpty()) {
+        window->OpenInput(input);
+    }
 }
 
-int TFrontApp::HandOverToPrimary() {
-    // The running instance shows its window; this one ends without a window or the profile.
+int TFrontApp::HandOverToPrimary(const QString& input) {
+    // The running instance shows its window and takes the file; this one ends without a window
+    // or the profile.
     QObject::connect(&guard_, &SingleInstanceGuard::Done, &app_, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    guard_.AskPrimaryToShow();
-    return app_.exec();
+    if (input.isEmpty()) {
+        guard_.AskPrimaryToShow();
+    } else {
+        guard_.AskPrimaryToOpen(input);
+    }
+    // The core loop, not the GUI's: that one would bring up the accessibility bridge, which
+    // opens the session bus, for a start that shows nothing.
+    return QCoreApplication::exec();
 }

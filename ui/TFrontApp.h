@@ -16,8 +16,8 @@ class TFrontApp {
     int Run();
 
   private:
-    void InitMainWindow();
-    int HandOverToPrimary();
+    void InitMainWindow(const QString& input);
+    int HandOverToPrimary(const QString& input);
 
     QApplication app_;
     SingleInstanceGuard guard_;

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <cstdio>
 
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
@@ -55,6 +58,16 @@ QString Bounded(const QString& text) {
         end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
     }
     return text.left(end);
+}
+
+// The drop cursor: taken for one WAV file or one folder. While the encoder runs the drop is still
+// taken, so that it can say why it does nothing.
+void AnswerDrag(QDragMoveEvent* event) {
+    if (ReadDroppedInput(event->mimeData()).kind == DroppedInput::Kind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
 }
 
 std::string LocalPath(const QString& text) {
@@ -297,6 +310,7 @@ void TMainWindow::SetupWindow() {
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
     connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
     tickTimer_->start(kTickMs);
+    AcceptDroppedFiles();
 }
 
 void TMainWindow::SetInitialStates() {
@@ -459,10 +473,14 @@ void TMainWindow::BrowseInput() {
     const QString path =
         PickFile(tr("PCM files") + QStringLiteral(" (*.wav)"), QStringLiteral("wav"));
     if (!path.isEmpty()) {
-        // A failed conversion leaves the result of the last good one; the flag is not examined.
-        const std::string& longName = lfnServices_.LfnLongName(LocalPath(path));
-        edits_.InputEdit->setPlainText(QFile::decodeName(QByteArray::fromStdString(longName)));
+        TakeInput(path);
     }
+}
+
+void TMainWindow::TakeInput(const QString& path) {
+    // A failed conversion leaves the result of the last good one; the flag is not examined.
+    const std::string& longName = lfnServices_.LfnLongName(LocalPath(path));
+    edits_.InputEdit->setPlainText(QFile::decodeName(QByteArray::fromStdString(longName)));
 }
 
 bool TMainWindow::RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon) {
@@ -529,4 +547,64 @@ void TMainWindow::StartConversion() {
         return;
     }
     engine_.BeginBatch(LocalPath(InputText()));
+}
+
+void TMainWindow::OpenInput(const QString& path) {
+    if (RefusedWhileEncoderRuns()) {
+        return;
+    }
+    // The file dialog offers only existing files; a file gone since it was handed over is not
+    // one the user could have chosen.
+    if (!QFileInfo(path).isFile()) {
+        std::fputs(qPrintable(tr("ondrix: not a file: %1\n").arg(path)), stderr);
+        return;
+    }
+    TakeInput(path);
+}
+
+void TMainWindow::AcceptDroppedFiles() {
+    // The window as a whole is the drop target: no field takes a dropped text, so a file
+    // dropped anywhere on the window is for the input.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        control->setAcceptDrops(false);
+    }
+    setAcceptDrops(true);
+}
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    AnswerDrag(event);
+}
+
+void TMainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    AnswerDrag(event);
+}
+
+void TMainWindow::dropEvent(QDropEvent* event) {
+    const DroppedInput drop = ReadDroppedInput(event->mimeData());
+    if (drop.kind == DroppedInput::Kind::None) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Handled after the drop has returned, so a message box does not hold up the program the
+    // file came from, which waits for the drop to end.
+    QMetaObject::invokeMethod(
+        this, [this, drop] { TakeDrop(drop); }, Qt::QueuedConnection);
+}
+
+void TMainWindow::TakeDrop(const DroppedInput& drop) {
+    if (RefusedWhileEncoderRuns()) {
+        return;
+    }
+    if (drop.kind == DroppedInput::Kind::WavFile) {
+        TakeInput(drop.path);
+        return;
+    }
+    // The folder's long form, so that the text is the one "make batch" makes from a file chosen
+    // in it; a folder gone meanwhile leaves the input as it was.
+    const std::string& longName = lfnServices_.LfnLongName(LocalPath(drop.path));
+    if (!lfnServices_.DosFailed()) {
+        const QDir folder(QFile::decodeName(QByteArray::fromStdString(longName)));
+        edits_.InputEdit->setPlainText(folder.filePath(QStringLiteral("*.WAV")));
+    }
 }

@@ -12,6 +12,7 @@
 #include "ButtonKeyFilter.h"
 #include "CellScale.h"
 #include "CommandLine.h"
+#include "DroppedInput.h"
 #include "EncoderWindows.h"
 #include "LfnServices.h"
 #include "Marquee.h"
@@ -48,6 +49,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     // A second start asks for this: the window keeps its state and is neither raised nor
     // activated.
     void ShowWithoutActivating();
+    // A file handed over from outside the window (a later start of the program) is taken as if
+    // chosen with the input's "...".
+    void OpenInput(const QString& path);
 
     const BatchEngine& Engine() const { return engine_; }
     const Marquee& InputMarquee() const { return marquee_; }
@@ -62,6 +66,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     // The end of the session ends the program without saving the encoder location.
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus,
@@ -139,7 +146,11 @@ class TMainWindow : public TColorWindow, public BatchHost {
     bool RequireInput();
     QString PickFile(const QString& filter, const QString& defaultSuffix);
     QString InputText() const;
+    void TakeInput(const QString& path);
     void ScrollInputTo(int characters);
+
+    void AcceptDroppedFiles();
+    void TakeDrop(const DroppedInput& drop);
 
     CellScale scale_;
     ButtonKeyFilter buttonKeys_;

@@ -176,6 +176,32 @@ TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
     EXPECT_EQ(engine_.State().LastName, "b.WAV");
 }
 
+TEST_F(BatchEngineTest, AMatchingFolderIsHandedOverLikeAFileAndSurvives) {
+    AddFiles({"a.wav", "z.wav"});
+    std::filesystem::create_directory(dir_.File("sub.WAV"));
+    dir_.Write("sub.WAV/inner.wav", "inside");
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("*.WAV"));
+    TickUntilLaunches(1);
+    // The encoder makes nothing of a folder.
+    launcher_.nextOutcome = RunOutcome::Failed;
+    TickUntilLaunches(2);
+    launcher_.nextOutcome = RunOutcome::Succeeded;
+    TickUntilIdle();
+
+    EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("a.wav"), dir_.File("sub.WAV"),
+                                                          dir_.File("z.wav")}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.File("sub.WAV")));
+    EXPECT_EQ(ReadFile(dir_.File("sub.WAV/inner.wav")), "inside");
+    EXPECT_FALSE(Exists(dir_.File("sub.mp3")));
+    EXPECT_TRUE(host_.eraseFailures.empty());
+    for (const char* name : {"a", "z"}) {
+        EXPECT_EQ(ReadFile(dir_.File(std::string(name) + ".mp3")),
+                  FakeMp3(dir_.File(std::string(name) + ".wav")));
+        EXPECT_FALSE(Exists(dir_.File(std::string(name) + ".wav")));
+    }
+}
+
 constexpr std::size_t kCutAt = 400;
 
 // One source "song.wav" converted with "replace original" on (unless the row turns it off): how

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <map>
+#include <optional>
 
+#include "NoReplaceRefused.h"
 #include "TempDir.h"
 #include "TmpfsMount.h"
 
@@ -74,22 +77,77 @@ TEST_F(LfnServicesTest, FindTakesFolderLiterally) {
               (std::vector<std::string>{"song.wav"}));
 }
 
-TEST_F(LfnServicesTest, RenameNeverReplacesAnExistingFile) {
-    const std::string from = dir_.Write("a.wav.mp3", "new");
-    const std::string to = dir_.Write("a.mp3", "old");
-    services_.LfnRename(from, to);
-    EXPECT_TRUE(services_.DosFailed());
-    EXPECT_EQ(ReadFile(from), "new");
-    EXPECT_EQ(ReadFile(to), "old");
+// A folder's entries: a file as its content, a symbolic link as "-> " and its target.
+using Listing = std::map<std::string, std::string>;
 
-    std::filesystem::remove(to);
-    services_.LfnRename(from, to);
-    EXPECT_FALSE(services_.DosFailed());
-    EXPECT_FALSE(Exists(from));
-    EXPECT_EQ(ReadFile(to), "new");
+void Lay(const TempDir& dir, const Listing& entries) {
+    for (const auto& [name, content] : entries) {
+        if (content.starts_with("-> ")) {
+            std::filesystem::create_symlink(content.substr(3), dir.File(name));
+        } else {
+            dir.Write(name, content);
+        }
+    }
+}
 
-    services_.LfnRename(dir_.File("missing"), dir_.File("other"));
-    EXPECT_TRUE(services_.DosFailed());
+Listing ListingOf(const TempDir& dir) {
+    Listing entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        entries[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string()
+                                           : ReadFile(entry.path().string());
+    }
+    return entries;
+}
+
+// Where the file system refuses the no-replace flag, the fallback must keep the same promise.
+TEST_F(LfnServicesTest, RenameNeverReplacesWhetherOrNotTheFileSystemHonoursNoReplace) {
+    const struct {
+        const char* label;
+        Listing before;
+        const char* from;
+        const char* to;
+        bool fails;
+        Listing after;
+    } kCases[] = {
+        {"onto an existing file",
+         {{"a.wav.mp3", "new"}, {"a.mp3", "old"}},
+         "a.wav.mp3",
+         "a.mp3",
+         true,
+         {{"a.wav.mp3", "new"}, {"a.mp3", "old"}}},
+        {"onto a link to nothing",
+         {{"a.wav.mp3", "new"}, {"a.mp3", "-> gone"}},
+         "a.wav.mp3",
+         "a.mp3",
+         true,
+         {{"a.wav.mp3", "new"}, {"a.mp3", "-> gone"}}},
+        {"onto a free name",
+         {{"a.wav.mp3", "new"}},
+         "a.wav.mp3",
+         "a.mp3",
+         false,
+         {{"a.mp3", "new"}}},
+        {"a missing file", {}, "missing", "other", true, {}},
+    };
+    for (const bool refused : {false, true}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(refused ? "flag refused, " : "flag honoured, ") + c.label);
+            const TempDir dir;
+            Lay(dir, c.before);
+            const auto rename = [&] {
+                services_.LfnRename(dir.File(c.from), dir.File(c.to));
+                return services_.DosFailed() ? 1 : 0;
+            };
+            const std::optional<int> failed =
+                refused ? RunWithNoReplaceRefused(rename) : std::optional<int>(rename());
+            if (!failed) {
+                GTEST_SKIP() << "this machine cannot refuse the no-replace flag to a process";
+            }
+            EXPECT_EQ(*failed == 1, c.fails);
+            EXPECT_EQ(ListingOf(dir), c.after);
+        }
+    }
 }
 
 TEST_F(LfnServicesTest, DeleteRemovesOneWritableFileButNoFolderOrPattern) {

@@ -1,5 +1,6 @@
 // Whole conversions with the real encoder, ticked every 100 ms as in the program.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "RealBatchTest.h"
 #include "Scripts.h"
@@ -31,6 +32,25 @@ TEST_F(BatchConversionTest, FolderBatchWithOddNamesReplacesOriginals) {
     }
     EXPECT_TRUE(Exists(dir_.File("notes.txt")));
     EXPECT_TRUE(host_.eraseFailures.empty());
+}
+
+// The real encoder reads a folder as an empty stream, exits 0 and writes an MP3 without audio,
+// which is renamed as any output; the folder is no sound file, so it stays, without a box.
+TEST_F(BatchConversionTest, AMatchingFolderIsHandedOverAndSurvivesAndTheBatchGoesOn) {
+    AddWav("a.wav");
+    AddWav("z.wav");
+    std::filesystem::create_directory(dir_.File("sub.WAV"));
+    dir_.Write("sub.WAV/inner.wav", "inside");
+    host_.replaceOriginal = true;
+    RunBatch(dir_.File("*.WAV"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.File("sub.WAV")));
+    EXPECT_EQ(ReadFile(dir_.File("sub.WAV/inner.wav")), "inside");
+    EXPECT_TRUE(Exists(dir_.File("sub.mp3")));
+    EXPECT_TRUE(host_.eraseFailures.empty());
+    for (const char* name : {"a", "z"}) {
+        ExpectValidMp3(dir_.File(std::string(name) + ".mp3"));
+        EXPECT_FALSE(Exists(dir_.File(std::string(name) + ".wav"))) << name;
+    }
 }
 
 TEST_F(BatchConversionTest, ExistingMp3IsNeverOverwritten) {

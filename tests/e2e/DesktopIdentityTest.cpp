@@ -139,7 +139,10 @@ TEST_F(DesktopIdentityTest, HelpAndVersionAnswerWithoutDisplayWindowOrGuard) {
     } kCases[] = {
         {"--version", {"--version"}, version, true},
         {"-v", {"-v"}, version, true},
-        {"--help", {"--help"}, R"(^Usage: \S*ondrix \[options\]\n(.*\n)*\s+-h, --help\s)", false},
+        {"--help",
+         {"--help"},
+         R"(^Usage: \S*ondrix \[options\] \[FILE\]\n(.*\n)*\s+-h, --help\s(.*\n)*\s+FILE\s)",
+         false},
         {"-h beside Qt's own options", {"-platform", "xcb", "-h"}, R"(-v, --version\s)", false},
     };
     for (const auto& c : kCases) {

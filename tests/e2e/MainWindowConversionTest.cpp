@@ -119,8 +119,9 @@ TEST_F(MainWindowConversionTest, AnUndeletableSourceIsReportedAndTheBatchGoesOn)
 
 TEST_F(MainWindowConversionTest, ANumericErrorStartsNoEncoder) {
     Wav("SONG.WAV");
-    const std::string marker = File("started");
-    const std::string encoder = WriteScript(Home().File("encoder"), "touch '" + marker + "'");
+    const std::string starts = File("starts");
+    const std::string encoder =
+        WriteScript(Home().File("encoder"), "echo start >> '" + starts + "'");
     TMainWindow* window = OpenWindow();
     Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
     Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("SONG.WAV")));
@@ -131,16 +132,19 @@ TEST_F(MainWindowConversionTest, ANumericErrorStartsNoEncoder) {
     for (int tick = 0; tick < 20; ++tick) {
         window->TimerTick();
     }
-    QTest::qWait(300);
-    EXPECT_FALSE(Exists(marker));
+    EXPECT_EQ(window->Engine().State().LastName, "");
 
-    // The same start with a number in the field does launch.
+    // The same start with a number in the field launches once; a launch on the error would
+    // have been the earlier line in the same file.
     Control<QLineEdit>("QualityEdit")->setText(QStringLiteral("2"));
     Press("StartButton");
-    for (int tick = 0; tick < 20; ++tick) {
-        window->TimerTick();
-    }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Exists(marker); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window->TimerTick();
+            return !window->Engine().State().Converting;
+        },
+        kBatchTimeoutMs));
+    EXPECT_EQ(ReadFile(starts), "start\n");
 }
 
 TEST_F(MainWindowConversionTest, EveryButtonRefusesWhileTheEncoderRuns) {

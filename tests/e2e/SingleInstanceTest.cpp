@@ -5,17 +5,17 @@
 
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 
+#include "SingleInstanceGuard.h"
 #include "UiTestFixture.h"
 
 namespace {
 
 constexpr int kStartTimeoutMs = 20000;
-// Long enough for a second instance that wrongly stayed to show that it did.
-constexpr int kSettleMs = 1500;
 const std::string kProfile = "[Other]\nKey=Value\n[Ondrix]\nPath=/opt/lame\n";
 
 class SingleInstanceTest : public UiTestFixture {
@@ -34,7 +34,8 @@ class SingleInstanceTest : public UiTestFixture {
     QProcess* Start() { return Start(QStringLiteral(ONDRIX_EXECUTABLE), {}); }
     // `inChild` runs in the started process before its program does.
     QProcess* Start(const QString& program, const QStringList& arguments,
-                    const std::function<void()>& inChild = {}) {
+                    const std::function<void()>& inChild = {},
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) {
         auto& process = processes_.emplace_back(std::make_unique<QProcess>());
         if (inChild) {
             process->setChildProcessModifier(inChild);
@@ -42,7 +43,7 @@ class SingleInstanceTest : public UiTestFixture {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(channels);
         process->start(program, arguments);
         EXPECT_TRUE(process->waitForStarted());
         return process.get();
@@ -124,10 +125,12 @@ TEST_F(SingleInstanceTest, TwoStartsAtOnceLeaveOneRunning) {
             return one->state() == QProcess::NotRunning || other->state() == QProcess::NotRunning;
         },
         kStartTimeoutMs));
-    QTest::qWait(kSettleMs);
     QProcess* ended = one->state() == QProcess::NotRunning ? one : other;
     QProcess* running = ended == one ? other : one;
     ExpectEndedWithZero(ended);
+    // The one left listens, so it is the running instance: a further start hands over to it.
+    ASSERT_TRUE(PrimaryListens());
+    ExpectEndedWithZero(Start());
     EXPECT_EQ(running->state(), QProcess::Running);
 }
 
@@ -139,11 +142,63 @@ TEST_F(SingleInstanceTest, WhatACrashedInstanceLeftDoesNotBlockTheNextStart) {
 
     QProcess* next = Start();
     ASSERT_TRUE(PrimaryListens());
-    QTest::qWait(kSettleMs);
-    EXPECT_EQ(next->state(), QProcess::Running);
     // It is the primary now: a further start hands over to it.
     ExpectEndedWithZero(Start());
     EXPECT_EQ(next->state(), QProcess::Running);
+}
+
+TEST_F(SingleInstanceTest, ASecondStartHandsItsFileOverAsAnAbsolutePath) {
+    // This test is the running instance, so it sees what the start hands over.
+    SingleInstanceGuard running;
+    ASSERT_TRUE(running.TryLock());
+    running.Listen();
+    QSignalSpy opened(&running, &SingleInstanceGuard::OpenRequested);
+    QSignalSpy shown(&running, &SingleInstanceGuard::ShowRequested);
+    std::filesystem::create_directories(Home().File("wavs"));
+    Home().Write("wavs/SONG.WAV", "");
+    // Started in the file's folder with its bare name: the running instance stands elsewhere.
+    // Qt's own options beside it are Qt's, not a second FILE.
+    QDir::setCurrent(QString::fromStdString(Home().File("wavs")));
+    QProcess* second = Start(
+        QStringLiteral(ONDRIX_EXECUTABLE),
+        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("SONG.WAV")});
+    // Waited for with the event loop running, since this guard answers from it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, kStartTimeoutMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, kStartTimeoutMs));
+    ExpectEndedWithZero(second);
+    EXPECT_EQ(opened.at(0).at(0).toString(), QString::fromStdString(Home().File("wavs/SONG.WAV")));
+    EXPECT_EQ(shown.count(), 0);
+}
+
+// A FILE that no one could choose with the input's file dialog ends the start with a reason,
+// before any instance is looked for.
+TEST_F(SingleInstanceTest, AStartWithoutOneExistingFileEndsWithAReason) {
+    std::filesystem::create_directories(Home().File("wavs"));
+    const QString song = QString::fromStdString(Home().Write("wavs/SONG.WAV", ""));
+    const QString folder = QString::fromStdString(Home().File("wavs"));
+    const QString gone = QString::fromStdString(Home().File("wavs/GONE.WAV"));
+    const struct {
+        const char* label;
+        QStringList arguments;
+        QString reason;
+    } kCases[] = {
+        {"a file that does not exist", {gone}, "ondrix: not a file: " + gone},
+        {"a folder", {folder}, "ondrix: not a file: " + folder},
+        {"two files",
+         {song, song},
+         QStringLiteral("ondrix: only one FILE can be opened at a time")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        QProcess* start =
+            Start(QStringLiteral(ONDRIX_EXECUTABLE), c.arguments, {}, QProcess::SeparateChannels);
+        ASSERT_TRUE(start->waitForFinished(kStartTimeoutMs));
+        EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(start->exitCode(), 1);
+        EXPECT_EQ(QString::fromLocal8Bit(start->readAllStandardError()).trimmed(), c.reason);
+        EXPECT_TRUE(std::filesystem::is_empty(Home().File("runtime")));
+    }
 }
 
 }  // namespace

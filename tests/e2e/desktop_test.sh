@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Black-box test of the built program on a real X server: started under a window manager and
 # driven as a user would, with clicks at the controls' places and a typed file-dialog answer;
-# the files on disk tell whether it worked. Usage: desktop_test.sh ONDRIX (inside xvfb-run).
+# the files on disk tell whether it worked. Usage: desktop_test.sh ONDRIX DESKTOP-ENTRY (inside
+# xvfb-run).
 set -euo pipefail
 ondrix="$1"
+entry="$2"
 
 work="$(mktemp -d)"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -20,7 +22,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {  # also shows what the running program has written to its error output
+    echo "FAIL: $*" >&2
+    cat "$work/ondrix.log" >&2 2>/dev/null || true
+    exit 1
+}
 wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
     local tries=$(($1 * 10))
     shift
@@ -33,6 +39,7 @@ wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
 main_window() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | head -n 1; }
 window_count() { xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | wc -l; }
 has_window() { [ -n "$(main_window)" ]; }
+no_window() { ! has_window; }
 encoder_window() { xdotool search --onlyvisible --name '^LAME$' 2>/dev/null | head -n 1; }
 has_encoder_window() { [ -n "$(encoder_window)" ]; }
 no_encoder_window() { ! has_encoder_window; }
@@ -71,13 +78,16 @@ EOF
 chmod +x "$work/bin/lame"
 export PATH="$work/bin:$PATH"
 
-# A window mapped while the window manager is still starting may never be managed.
+# A window mapped while the window manager is still starting may never be managed. Under a
+# full machine, starting the X server alone was seen to take 11 s, hence the wide bounds here.
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_ready || fail "window manager did not start: $(cat "$work/openbox.log")"
+wait_for 60 wm_ready ||
+    fail "window manager did not start on $DISPLAY ($(kill -0 "$wm" 2>/dev/null && echo running || echo ended)): $(cat "$work/openbox.log")"
 
-"$ondrix" &
+"$ondrix" 2>"$work/ondrix.log" &
 pids+=($!)
-wait_for 20 has_window || fail "no window titled Ondrix"
+wait_for 60 has_window ||
+    fail "no window titled Ondrix ($(kill -0 "${pids[0]}" 2>/dev/null && echo running || echo ended))"
 window="$(main_window)"
 
 echo "one file converted"
@@ -114,12 +124,64 @@ all_converted() {
 wait_for 60 all_converted || fail "folder batch incomplete: $(ls "$work/folder" | tr '\n' ' ')"
 wait_for 10 no_encoder_window || fail "encoder window stayed"
 
-echo "a second start exits without a second window"
-"$ondrix" || fail "second start exited with $?"
+echo "a second start exits without a second window and without opening the session bus"
+# A stand-in session bus that notes every connection: "marker" for the test's own, which
+# comes last, "other" for any before it.
+python3 - "$work/bus" "$work/bus.log" <<'PY' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(16)
+while True:
+    peer, _ = server.accept()
+    with open(sys.argv[2], "a") as log:
+        log.write("marker\n" if peer.recv(1) == b"m" else "other\n")
+    peer.close()
+PY
+pids+=($!)
+wait_for 10 test -S "$work/bus" || fail "stand-in bus did not start"
+DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus" "$ondrix" || fail "second start exited with $?"
 [ "$(window_count)" -eq 1 ] || fail "$(window_count) windows titled Ondrix"
 [ ! -e "$XDG_CONFIG_HOME/ondrix/ondrix.ini" ] || fail "second start wrote the profile"
+# Connections are taken in the order they came, so once the marker is noted any earlier one is.
+python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.send(b"m")' \
+    "$work/bus"
+wait_for 10 grep -q marker "$work/bus.log" || fail "stand-in bus took no connection"
+! grep -q other "$work/bus.log" || fail "second start opened the session bus"
 
 echo "closing the window writes the profile"
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait "${pids[0]}" || fail "program exited with $?"
 grep -qx 'Path=lame' "$XDG_CONFIG_HOME/ondrix/ondrix.ini" || fail "profile not written"
+
+echo "the desktop entry offers the program for a WAV file and starts it with the file"
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_DATA_HOME/applications" "$work/path" "$work/open"
+cp "$entry" "$XDG_DATA_HOME/applications/"
+# What installing the package does for every desktop entry.
+update-desktop-database "$XDG_DATA_HOME/applications"
+make_wav "$work/open/FIRST.WAV"
+type="$(gio info -a standard::content-type "$work/open/FIRST.WAV" |
+    sed -n 's/^ *standard::content-type: //p')"
+offered="$(gio mime "$type")"
+[[ "$offered" == *"$(basename "$entry")"* ]] || fail "not offered for $type: $offered"
+ln -s "$ondrix" "$work/path/ondrix"
+PATH="$work/path:$PATH" gio launch "$XDG_DATA_HOME/applications/$(basename "$entry")" \
+    "$work/open/FIRST.WAV" || fail "launch through the desktop entry failed"
+wait_for 20 has_window || fail "no window after the launch"
+window="$(main_window)"
+pids+=("$(xdotool getwindowpid "$window")")
+click 160 115           # "start", with the file as the input
+wait_for 30 test -s "$work/open/FIRST.mp3" || fail "the opened file was not converted"
+wait_for 10 no_encoder_window || fail "encoder window stayed"
+
+echo "a second start with a file hands it to the running window"
+make_wav "$work/open/SECOND.WAV"
+# Its bare name, from its folder: the running window stands elsewhere.
+(cd "$work/open" && "$ondrix" SECOND.WAV) || fail "second start with a file exited with $?"
+[ "$(window_count)" -eq 1 ] || fail "$(window_count) windows titled Ondrix"
+click 160 115           # "start"
+wait_for 30 test -s "$work/open/SECOND.mp3" || fail "the handed-over file was not converted"
+wait_for 10 no_encoder_window || fail "encoder window stayed"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+wait_for 10 no_window || fail "window stayed open"

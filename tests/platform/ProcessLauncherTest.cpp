@@ -154,15 +154,20 @@ TEST_F(ProcessLauncherTest, ReportsStartOutputAndEndAndCountsAsRunningUntilReape
 
 TEST_F(ProcessLauncherTest, StopAsksTheWholeGroupToEndAndKillsItAfterTheGrace) {
     // Each encoder has a child of its own in its group, as a wrapper script around lame would.
+    // "ready" comes once the child runs sleep itself: a signal that reached it while it was still
+    // the shell's copy would be taken by the shell's trap and lost at the exec.
+    const std::string child =
+        "sleep 300 & child=$!; "
+        "while [ \"$(cat /proc/$child/comm)\" != sleep ]; do :; done; "
+        "echo $child > \"$1\"; echo ready; wait";
     const struct {
         const char* label;
         std::string body;
         std::chrono::milliseconds grace;
     } kCases[] = {
         // A grace far beyond the wait below: only SIGTERM can end this run in time.
-        {"ends on SIGTERM", "trap 'exit 3' TERM; sleep 300 & echo $! > \"$1\"; echo ready; wait",
-         600s},
-        {"ignores SIGTERM", "trap '' TERM; sleep 300 & echo $! > \"$1\"; echo ready; wait", 200ms},
+        {"ends on SIGTERM", "trap 'exit 3' TERM; " + child, 600s},
+        {"ignores SIGTERM", "trap '' TERM; " + child, 200ms},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -183,8 +188,8 @@ TEST_F(ProcessLauncherTest, StopAsksTheWholeGroupToEndAndKillsItAfterTheGrace) {
         EXPECT_EQ(ended[0][1].toBool(), false);
         EXPECT_EQ(launcher_.Outcome(run), RunOutcome::Failed);
         EXPECT_FALSE(launcher_.EncoderRunning());
-        const std::string child = ReadFile(childFile).substr(0, ReadFile(childFile).find('\n'));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(child); }, kWaitMs)) << child;
+        const std::string pid = ReadFile(childFile).substr(0, ReadFile(childFile).find('\n'));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(pid); }, kWaitMs)) << pid;
     }
 }
 
@@ -240,13 +245,17 @@ TEST_F(ProcessLauncherTest, AFullPipeIsReadInBoundedChunksWithNothingLost) {
 
 TEST_F(ProcessLauncherTest, EncoderOutlivesLauncherAndItsClosedOutput) {
     const std::string done = dir_.File("done");
-    const std::string program = WriteScript(
-        dir_.File("outlives"),
-        "sleep 0.5; i=0; while [ $i -lt 2000 ]; do echo progress line $i; i=$((i+1)); done; "
-        "echo finished > \"$1\"");
+    const std::string go = dir_.File("go");
+    // It starts writing only once the launcher, and with it the read end of its output, is gone.
+    const std::string program =
+        WriteScript(dir_.File("outlives"),
+                    "while [ ! -e \"$2\" ]; do sleep 0.01; done; "
+                    "i=0; while [ $i -lt 2000 ]; do echo progress line $i; i=$((i+1)); done; "
+                    "echo finished > \"$1\"");
     auto launcher = std::make_unique<ProcessLauncher>();
-    launcher->Launch(Request(program, {done}));
+    launcher->Launch(Request(program, {done, go}));
     launcher.reset();
+    dir_.Write("go", "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return Exists(done); }, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(done) == "finished\n"; }, kWaitMs));
 }

@@ -1,6 +1,7 @@
 #include "SingleInstanceGuard.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -8,13 +9,14 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -26,8 +28,22 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int kWaitMs = 15000;
 constexpr uid_t kOtherUser = 65534;
+// Few and short retries, so that giving up takes a fraction of a second.
+constexpr SingleInstanceTiming kQuickRetries{.attempts = 3, .retryInterval = 10ms};
+
+// Waits until a timer longer than the guard's retry interval has fired: a retry that was due
+// by then would have come first.
+void WaitPastARetry() {
+    QTimer marker;
+    marker.setSingleShot(true);
+    QSignalSpy fired(&marker, &QTimer::timeout);
+    marker.start(kQuickRetries.retryInterval * 3);
+    ASSERT_TRUE(fired.wait(kWaitMs));
+}
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -137,6 +153,26 @@ TEST_F(SingleInstanceGuardTest, SecondStartAsksTheRunningOneToShowAndEnds) {
     EXPECT_FALSE(Exists(runtime_ + "/ondrix.socket"));
     EXPECT_FALSE(Exists(runtime_ + "/ondrix.lock"));
     EXPECT_TRUE(Start()->WaitFor("primary"));
+}
+
+TEST_F(SingleInstanceGuardTest, ASecondStartWithAFileHandsItOver) {
+    auto first = Start();
+    ASSERT_TRUE(first->WaitFor("primary"));
+    // Every name a file can have, a line end included.
+    for (const QString& path :
+         {QStringLiteral("/music/SONG.WAV"), QStringLiteral("/my music/a b.wav"),
+          QStringLiteral("/odd/line\nend.wav"), QStringLiteral("/odd/100%25 %.wav"),
+          QStringLiteral("/fran\u00e7ais/\u00e9t\u00e9.wav")}) {
+        SCOPED_TRACE(path.toStdString());
+        auto second = Start(QStringLiteral(SINGLE_INSTANCE_HELPER), {path});
+        ExpectHandsOver(*second);
+        const QByteArray line = "open " + path.toUtf8().toPercentEncoding();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first->Count(line.constData()) == 1; }, kWaitMs));
+    }
+    // The window is shown along with the file; a plain start still only asks to show it.
+    EXPECT_EQ(first->Count("show"), 0);
+    ExpectHandsOver(*Start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first->Count("show") == 1; }, kWaitMs));
 }
 
 TEST_F(SingleInstanceGuardTest, SimultaneousStartsLeaveExactlyOnePrimary) {
@@ -268,8 +304,9 @@ TEST_F(SingleInstanceGuardTest, UsesOnlyAPrivateFolderOfThisUser) {
         }
         SingleInstanceGuard first;
         SingleInstanceGuard second;
-        ASSERT_TRUE(first.TryBecomePrimary());
-        EXPECT_EQ(second.TryBecomePrimary(), c.expected.empty()) << "guarded: " << c.expected;
+        ASSERT_TRUE(first.TryLock());
+        first.Listen();
+        EXPECT_EQ(second.TryLock(), c.expected.empty()) << "guarded: " << c.expected;
         if (!c.expected.empty()) {
             EXPECT_TRUE(Exists(c.expected + "/ondrix.socket"));
             EXPECT_TRUE(Exists(c.expected + "/ondrix.lock"));
@@ -307,15 +344,58 @@ TEST_F(SingleInstanceGuardTest, AskingGivesUpWhenNobodyAnswers) {
         ASSERT_TRUE(running.tryLock(0));
         c.prepare();
 
-        SingleInstanceGuard guard;
-        ASSERT_FALSE(guard.TryBecomePrimary());
+        SingleInstanceGuard guard(kQuickRetries);
+        ASSERT_FALSE(guard.TryLock());
         QSignalSpy done(&guard, &SingleInstanceGuard::Done);
-        QElapsedTimer clock;
-        clock.start();
         guard.AskPrimaryToShow();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, kWaitMs));
-        EXPECT_GE(clock.elapsed(), 1000) << "gave up without retrying";
-        QTest::qWait(300);
+        EXPECT_TRUE(done.wait(kWaitMs));
+        WaitPastARetry();
+        EXPECT_EQ(done.count(), 1);
+    }
+}
+
+// A running instance that has the lock but drops the connection (it is still starting, or it
+// is going away) is asked again, up to the last attempt and no further.
+TEST_F(SingleInstanceGuardTest, AsksAgainAfterADroppedConnection) {
+    const struct {
+        const char* label;
+        int dropped;  // connections the running instance drops before it answers
+        int expectedConnections;
+        int expectedShown;
+    } kCases[] = {
+        {"answered on the last attempt", kQuickRetries.attempts - 1, kQuickRetries.attempts, 1},
+        {"given up after the last attempt", kQuickRetries.attempts, kQuickRetries.attempts, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        QLockFile running(Q(runtime_ + "/ondrix.lock"));
+        ASSERT_TRUE(running.tryLock(0));
+        QLocalServer server;
+        ASSERT_TRUE(server.listen(Q(runtime_ + "/ondrix.socket")));
+        int connections = 0;
+        int shown = 0;
+        QObject::connect(&server, &QLocalServer::newConnection, [&] {
+            QLocalSocket* peer = server.nextPendingConnection();
+            if (++connections <= c.dropped) {
+                peer->abort();
+                return;
+            }
+            QObject::connect(peer, &QLocalSocket::readyRead, [&, peer] {
+                if (peer->canReadLine() && peer->readLine() == "show\n") {
+                    ++shown;
+                    peer->write("shown\n");
+                }
+            });
+        });
+
+        SingleInstanceGuard guard(kQuickRetries);
+        ASSERT_FALSE(guard.TryLock());
+        QSignalSpy done(&guard, &SingleInstanceGuard::Done);
+        guard.AskPrimaryToShow();
+        EXPECT_TRUE(done.wait(kWaitMs));
+        WaitPastARetry();
+        EXPECT_EQ(connections, c.expectedConnections);
+        EXPECT_EQ(shown, c.expectedShown);
         EXPECT_EQ(done.count(), 1);
     }
 }
@@ -332,32 +412,86 @@ TEST_F(SingleInstanceGuardTest, AskingGivesUpWhenTheRunningOneStaysSilent) {
                          [&, peer] { received += peer->readAll(); });
     });
 
-    SingleInstanceGuard guard;
-    ASSERT_FALSE(guard.TryBecomePrimary());
+    SingleInstanceTiming timing = kQuickRetries;
+    timing.answerTimeout = 100ms;
+    SingleInstanceGuard guard(timing);
+    ASSERT_FALSE(guard.TryLock());
     QSignalSpy done(&guard, &SingleInstanceGuard::Done);
     guard.AskPrimaryToShow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, kWaitMs));
+    EXPECT_TRUE(done.wait(kWaitMs));
     // The request was delivered once; asking again would only show the window twice.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, kWaitMs));
+    WaitPastARetry();
     EXPECT_EQ(received, "show\n");
+}
+
+// Whatever a peer sends, the running instance takes from it only an absolute path of bounded
+// length, and answers nothing else.
+TEST_F(SingleInstanceGuardTest, AnOpenRequestNamesOneAbsolutePath) {
+    const QByteArray longest = '/' + QByteArray(PATH_MAX - 1, 'a');
+    const struct {
+        const char* label;
+        QByteArray request;
+        QString opened;  // empty: refused
+    } kCases[] = {
+        {"an absolute path", "open /music/SONG.WAV\n", QStringLiteral("/music/SONG.WAV")},
+        {"an encoded line end", "open /a%0Ab.wav\n", QStringLiteral("/a\nb.wav")},
+        {"the longest path, every byte encoded",
+         "open " + longest.toPercentEncoding("/", "a") + '\n', QString::fromLatin1(longest)},
+        {"a relative path", "open SONG.WAV\n", {}},
+        {"no path", "open \n", {}},
+        {"a zero byte", "open /a%00b.wav\n", {}},
+        {"longer than a path can be", "open /" + QByteArray(PATH_MAX, 'a') + '\n', {}},
+        {"a line longer than any request", "open /" + QByteArray(4 * PATH_MAX, 'a') + '\n', {}},
+        {"another word", "run /bin/sh\n", {}},
+    };
+    SingleInstanceGuard primary;
+    ASSERT_TRUE(primary.TryLock());
+    primary.Listen();
+    QSignalSpy shown(&primary, &SingleInstanceGuard::ShowRequested);
+    QSignalSpy opened(&primary, &SingleInstanceGuard::OpenRequested);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        shown.clear();
+        opened.clear();
+        QLocalSocket peer;
+        peer.connectToServer(Q(runtime_ + "/ondrix.socket"));
+        ASSERT_TRUE(peer.waitForConnected(kWaitMs));
+        // The show behind it tells when the request has been read.
+        peer.write(c.request + "show\n");
+        QByteArray answers;
+        QObject::connect(&peer, &QLocalSocket::readyRead, [&] { answers += peer.readAll(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, kWaitMs));
+        const QByteArray expected = c.opened.isEmpty() ? "shown\n" : "shown\nshown\n";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answers == expected; }, kWaitMs))
+            << answers.toStdString();
+        if (c.opened.isEmpty()) {
+            EXPECT_EQ(opened.count(), 0);
+        } else {
+            ASSERT_EQ(opened.count(), 1);
+            EXPECT_EQ(opened.at(0).at(0).toString(), c.opened);
+        }
+    }
 }
 
 TEST_F(SingleInstanceGuardTest, OnlyAShowRequestShows) {
     SingleInstanceGuard primary;
-    ASSERT_TRUE(primary.TryBecomePrimary());
+    ASSERT_TRUE(primary.TryLock());
+    primary.Listen();
     QSignalSpy shown(&primary, &SingleInstanceGuard::ShowRequested);
 
     QLocalSocket stranger;
     stranger.connectToServer(Q(runtime_ + "/ondrix.socket"));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::ConnectedState; }, kWaitMs));
-    stranger.write("hide\n" + QByteArray(200, 'x'));
+    stranger.write("hide\n" + QByteArray(4 * PATH_MAX, 'x'));
     // A peer that floods without line ends is cut off.
     EXPECT_TRUE(QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; },
                                 kWaitMs));
     EXPECT_EQ(shown.count(), 0);
 
     SingleInstanceGuard second;
-    ASSERT_FALSE(second.TryBecomePrimary());
+    ASSERT_FALSE(second.TryLock());
     QSignalSpy done(&second, &SingleInstanceGuard::Done);
     second.AskPrimaryToShow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, kWaitMs));

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -22,6 +24,7 @@ const QString kNoBitrate = QStringLiteral("You disabled VBR. So enter a valid bi
 const QString kEncoderFilter = QStringLiteral("Lame executable (lame)");
 const QString kInputFilter = QStringLiteral("PCM files (*.wav)");
 const auto kOkCancel = QMessageBox::Ok | QMessageBox::Cancel;
+constexpr int kListTimeoutMs = 10000;
 
 class CommandHandlersTest : public UiTestFixture {
   public:
@@ -227,13 +230,20 @@ TEST_F(CommandHandlersTest, NumericFieldsAreReadAsAtMost259Characters) {
     }
 }
 
-// The names the input dialog lists once it has read the folder.
-QStringList ListedFiles(QFileDialog* dialog) {
+// The names the input dialog lists in `path` once it has read that folder. The dialog has not
+// been there before, so the signal that it has read the whole folder is still to come.
+QStringList ListedFiles(QFileDialog* dialog, const QString& path) {
     auto* model = dialog->findChild<QFileSystemModel*>();
-    const QModelIndex folder = model->index(dialog->directory().absolutePath());
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog->setDirectory(path);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(loaded.begin(), loaded.end(),
+                               [&](const QList<QVariant>& signal) { return signal[0] == path; });
+        },
+        kListTimeoutMs));
+    const QModelIndex folder = model->index(path);
     QStringList names;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(folder) > 0; }));
-    QTest::qWait(200);
     for (int row = 0; row < model->rowCount(folder); ++row) {
         names << model->index(row, 0, folder).data().toString();
     }
@@ -243,13 +253,13 @@ QStringList ListedFiles(QFileDialog* dialog) {
 
 TEST_F(CommandHandlersTest, InputDialogListsWavFilesInAnyLetterCase) {
     OpenWindow();
-    for (const char* name : {"a.wav", "b.Wav", "c.mp3", "d.wave"}) {
-        Home().Write(std::string("wavs/") + name, "");
+    QDir().mkpath(Folder("listed"));
+    for (const char* name : {"Song.WAV", "a.wav", "b.Wav", "c.mp3", "d.wave"}) {
+        Home().Write(std::string("listed/") + name, "");
     }
-    QDir::setCurrent(Folder("wavs"));
     QStringList listed;
     ExpectDialog([&](QWidget* dialog) {
-        listed = ListedFiles(qobject_cast<QFileDialog*>(dialog));
+        listed = ListedFiles(qobject_cast<QFileDialog*>(dialog), Folder("listed"));
         qobject_cast<QDialog*>(dialog)->reject();
     });
     Press("BrowseInputButton");

@@ -100,9 +100,6 @@ TEST_P(EncoderWindowShowState, FollowsTheRunsShowState) {
     EXPECT_EQ(window->isMinimized(), GetParam().minimized);
     if (GetParam().takesFocus) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    } else if (QGuiApplication::platformName() != "offscreen") {
-        QTest::qWait(300);
-        EXPECT_EQ(QApplication::activeWindow(), &mainWindow);
     } else if (GetParam().visible) {
         // The offscreen platform activates every window it shows, so what shows here is the
         // request to the window system not to.

@@ -105,17 +105,30 @@ void UiTestFixture::Watch() {
     }
     answered_ = dialog;
     if (expected_.empty()) {
-        ADD_FAILURE() << "unexpected modal dialog: " << dialog->metaObject()->className() << " "
-                      << dialog->windowTitle().toStdString() << ": "
-                      << dialog->property("text").toString().toStdString();
-        if (auto* asDialog = qobject_cast<QDialog*>(dialog)) {
-            asDialog->reject();
-        }
+        CloseUnanswered(dialog, "unexpected modal dialog");
         return;
     }
     const DialogAnswer answer = std::move(expected_.front());
     expected_.pop_front();
+    const QPointer<QWidget> answered = dialog;
     answer(dialog);
+    // An answer meant for another dialog may stop at a failed check with the dialog still open.
+    if (!answered.isNull() && answered->isVisible()) {
+        CloseUnanswered(answered, "modal dialog left open by its answer");
+    }
+}
+
+void UiTestFixture::CloseUnanswered(QWidget* dialog, const char* why) {
+    const std::string description = std::string(dialog->metaObject()->className()) + " " +
+                                    dialog->windowTitle().toStdString() + ": " +
+                                    dialog->property("text").toString().toStdString();
+    closed_.push_back(description);
+    ADD_FAILURE() << why << ": " << description;
+    if (auto* asDialog = qobject_cast<QDialog*>(dialog)) {
+        asDialog->reject();
+    } else {
+        dialog->close();
+    }
 }
 
 UiTestFixture::DialogAnswer UiTestFixture::AnswerBox(const QString& text, QMessageBox::Icon icon,
@@ -128,7 +141,9 @@ UiTestFixture::DialogAnswer UiTestFixture::AnswerBox(const QString& text, QMessa
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Ondrix"));
         EXPECT_EQ(box->icon(), icon) << text.toStdString();
         EXPECT_EQ(box->standardButtons(), buttons) << text.toStdString();
-        box->button(answer)->click();
+        if (QAbstractButton* button = box->button(answer)) {
+            button->click();
+        }
     };
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One fixture for widget tests: temporary HOME and XDG folders, the current folder restored
-// afterwards, and a watchdog that answers the modal dialogs a test expects, in order, and fails
-// the test on any other. The tick is the test's to drive: windows open with their timer stopped.
+// afterwards, and a watchdog that answers the modal dialogs a test expects, in order; any other
+// dialog, and one that its answer left open, fails the test and is closed, so that no test
+// hangs on a box. The tick is the test's to drive: windows open with their timer stopped.
 
 #include <gtest/gtest.h>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TMainWindow.h"
 #include "TempDir.h"
@@ -40,6 +42,8 @@ class UiTestFixture : public testing::Test {
     static DialogAnswer AnswerFileDialog(const QString& folder, const QString& filter,
                                          const QString& path);
     size_t PendingDialogs() const { return expected_.size(); }
+    // "Class title: text" of each dialog that the watchdog had to close itself.
+    const std::vector<std::string>& ClosedDialogs() const { return closed_; }
 
     // A main window on the profile under the temporary XDG_CONFIG_HOME, with no session bus and
     // its timer stopped; Window is TMainWindow or a test's subclass of it. A window opened before
@@ -82,12 +86,14 @@ class UiTestFixture : public testing::Test {
     void SetEnv(const char* name, const std::string& value);
     static void StopTimer(TMainWindow* window);
     void Watch();
+    void CloseUnanswered(QWidget* dialog, const char* why);
 
     TempDir home_;
     QString savedCurrentDir_;
     std::map<std::string, std::optional<std::string>> savedEnv_;
     std::optional<QFont> savedFont_;
     std::deque<DialogAnswer> expected_;
+    std::vector<std::string> closed_;
     QPointer<QWidget> answered_;
     QTimer watchdog_;
 };

@@ -1,0 +1,39 @@
+#include "StartInput.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("StartInput", text);
+}
+
+}  // namespace
+
+void AddFileArgument(QCommandLineParser& parser) {
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 Tr("Start with FILE as the input, as if chosen with its \"...\"."),
+                                 QStringLiteral("[FILE]"));
+}
+
+StartInput ReadStartInput(const QStringList& arguments) {
+    QCommandLineParser parser;
+    AddFileArgument(parser);
+    // Options are not read here, only FILE; an unknown one is no FILE.
+    parser.parse(arguments);
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        return {};
+    }
+    if (files.size() > 1) {
+        return {{}, Tr("ondrix: only one FILE can be opened at a time")};
+    }
+    const QFileInfo file(files.constFirst());
+    // What the input's file dialog would let the user choose: an existing file, not a folder.
+    if (!file.isFile()) {
+        return {{}, Tr("ondrix: not a file: %1").arg(files.constFirst())};
+    }
+    return {file.absoluteFilePath(), {}};
+}
