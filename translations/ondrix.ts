@@ -51,6 +51,21 @@ Ondrix developers</source>
     </message>
 </context>
 <context>
+    <name>StartInput</name>
+    <message>
+        <source>Start with FILE as the input, as if chosen with its &quot;...&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ondrix: only one FILE can be opened at a time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ondrix: not a file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TColorWindow</name>
     <message>
         <source>Minimize</source>
@@ -253,6 +268,11 @@ Ondrix developers</source>
     </message>
     <message>
         <source>sorry, but you have to specify a valid input pcm file before starting any conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ondrix: not a file: %1
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
