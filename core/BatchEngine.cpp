@@ -126,7 +126,7 @@ FileResult BatchEngine::RemoveSource(const std::string& name) {
     }
     services_.LfnDelete(source);
     if (services_.DosFailed()) {
-        host_.ShowEraseFailure(name + " can not be erased");
+        host_.ShowEraseFailure(name);
         return FileResult::NotErased;
     }
     return FileResult::Converted;

@@ -1,6 +1,7 @@
 #pragma once
-// What the batch engine reads from the window, the one message it shows there, and what it
-// reports of a batch's progress. Implemented by the main window and by the tests.
+// What the batch engine reads from the window, the one failure it reports there (its words are
+// the window's), and what it reports of a batch's progress. Implemented by the main window and
+// by the tests.
 
 #include <cstddef>
 #include <string>
@@ -32,8 +33,9 @@ class BatchHost {
     virtual CommandLine CurrentCommandLine() const = 0;
     virtual bool ReplaceOriginalChecked() const = 0;
     virtual int PriorityPosition() const = 0;
-    // Modal: returns when the user has closed the box.
-    virtual void ShowEraseFailure(const std::string& text) = 0;
+    // The source file `name`, in the folder being converted, could not be deleted. Modal:
+    // returns when the user has closed the box.
+    virtual void ShowEraseFailure(const std::string& name) = 0;
 
     // Right after the run for `place.name` was started.
     virtual void EncoderLaunched(RunId run, const BatchPlace& place) = 0;

@@ -5,28 +5,24 @@
 CommandLine CommandLine::Command(std::string location, std::string options) {
     CommandLine line;
     line.location_ = std::move(location);
-    line.optionsOrMessage_ = std::move(options);
+    line.options_ = std::move(options);
     return line;
 }
 
-CommandLine CommandLine::Error(std::string message) {
+CommandLine CommandLine::NotNumeric(NumericField field) {
     CommandLine line;
-    line.isError_ = true;
-    line.optionsOrMessage_ = std::move(message);
+    line.failedField_ = field;
     return line;
 }
 
 std::string CommandLine::Text() const {
-    return isError_ ? optionsOrMessage_ : location_ + optionsOrMessage_;
+    return location_ + options_;
 }
 
 std::vector<std::string> CommandLine::OptionWords() const {
     std::vector<std::string> words;
-    if (isError_) {
-        return words;
-    }
     std::string word;
-    for (char c : optionsOrMessage_) {
+    for (char c : options_) {
         if (c == ' ') {
             if (!word.empty()) {
                 words.push_back(std::move(word));

@@ -34,13 +34,6 @@ constexpr OptionFlag kFlagsAfterFields[] = {
     {&EncoderOptions::markCopy, " -o"},
 };
 
-constexpr const char* kVbrQualityError =
-    "!!! ERROR at vbr quality settings: only numeric values are allowed";
-constexpr const char* kBitrateError =
-    "!!! ERROR at bitrate settings: only numeric values are allowed";
-constexpr const char* kResampleError =
-    "!!! ERROR at resample settings: only numeric values are allowed";
-
 void AppendFirstChecked(std::string& line, const EncoderOptions& options,
                         std::span<const OptionFlag> flags) {
     for (const OptionFlag& flag : flags) {
@@ -76,7 +69,7 @@ bool AppendNumericField(std::string& line, const char* option, const std::string
 
 }  // namespace
 
-// A failing field replaces the whole line with its message, and nothing after it is examined.
+// A failing field replaces the whole line, and nothing after it is examined.
 CommandLine BuildCommandLine(const EncoderOptions& options) {
     std::string line;
     AppendFirstChecked(line, options, kChannelModes);
@@ -84,14 +77,14 @@ CommandLine BuildCommandLine(const EncoderOptions& options) {
     if (options.enableVbr) {
         line += " -v";
         if (!AppendNumericField(line, " -V ", options.vbrQuality)) {
-            return CommandLine::Error(kVbrQualityError);
+            return CommandLine::NotNumeric(NumericField::VbrQuality);
         }
     }
     if (!AppendNumericField(line, " -b ", options.bitrate)) {
-        return CommandLine::Error(kBitrateError);
+        return CommandLine::NotNumeric(NumericField::Bitrate);
     }
     if (options.resample && !AppendNumericField(line, " --resample ", options.resampleRate)) {
-        return CommandLine::Error(kResampleError);
+        return CommandLine::NotNumeric(NumericField::ResampleRate);
     }
     AppendEachChecked(line, options, kFlagsAfterFields);
     return CommandLine::Command(options.encoderLocation, std::move(line));

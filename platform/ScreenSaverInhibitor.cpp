@@ -15,7 +15,6 @@ const QString kPortalInhibit = QStringLiteral("org.freedesktop.portal.Inhibit");
 const QString kPortalRequest = QStringLiteral("org.freedesktop.portal.Request");
 constexpr uint kInhibitIdle = 8;
 const QString kApplication = QStringLiteral("Ondrix");
-const QString kReason = QStringLiteral("The screen saver is not allowed in Ondrix");
 
 QDBusMessage AskForScreenSaver() {
     QDBusMessage ask = QDBusMessage::createMethodCall(
@@ -89,15 +88,17 @@ void ScreenSaverInhibitor::Inhibit(QDBusPendingCallWatcher* ownerReply) {
         return;
     }
     const Service service = hasOwner.value() ? Service::ScreenSaver : Service::Portal;
+    // The desktop may list the reason to the user.
+    const QString reason = tr("The screen saver is not allowed in Ondrix");
     QDBusMessage call;
     if (service == Service::ScreenSaver) {
         call = QDBusMessage::createMethodCall(kScreenSaverName, kScreenSaverPath, kScreenSaverName,
                                               QStringLiteral("Inhibit"));
-        call << kApplication << kReason;
+        call << kApplication << reason;
     } else {
         call = QDBusMessage::createMethodCall(kPortalName, kPortalPath, kPortalInhibit,
                                               QStringLiteral("Inhibit"));
-        call << QString() << kInhibitIdle << QVariantMap{{QStringLiteral("reason"), kReason}};
+        call << QString() << kInhibitIdle << QVariantMap{{QStringLiteral("reason"), reason}};
     }
     pending_ = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     pendingService_ = service;

@@ -17,7 +17,7 @@ constexpr std::size_t kShownLines = 12;
 
 QString TimeLeftText(const std::optional<EncoderProgress>& progress) {
     if (!progress || !progress->secondsLeft) {
-        return QStringLiteral("time left: unknown");
+        return EncoderWindow::tr("time left: unknown");
     }
     const int seconds = *progress->secondsLeft;
     const QString clock =
@@ -27,7 +27,7 @@ QString TimeLeftText(const std::optional<EncoderProgress>& progress) {
                   .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
                   .arg(seconds % 60, 2, 10, QLatin1Char('0'))
             : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("time left: ") + clock;
+    return EncoderWindow::tr("time left: %1").arg(clock);
 }
 
 }  // namespace

@@ -4,18 +4,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("StartInput", text);
-}
-
-}  // namespace
-
 void AddFileArgument(QCommandLineParser& parser) {
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tr("Start with FILE as the input, as if chosen with its \"...\"."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QCoreApplication::translate("StartInput",
+                                    "Start with FILE as the input, as if chosen with its \"...\"."),
+        QStringLiteral("[FILE]"));
 }
 
 StartInput ReadStartInput(const QStringList& arguments) {
@@ -28,12 +22,16 @@ StartInput ReadStartInput(const QStringList& arguments) {
         return {};
     }
     if (files.size() > 1) {
-        return {{}, Tr("ondrix: only one FILE can be opened at a time")};
+        return {{},
+                QCoreApplication::translate("StartInput",
+                                            "ondrix: only one FILE can be opened at a time")};
     }
     const QFileInfo file(files.constFirst());
     // What the input's file dialog would let the user choose: an existing file, not a folder.
     if (!file.isFile()) {
-        return {{}, Tr("ondrix: not a file: %1").arg(files.constFirst())};
+        return {{},
+                QCoreApplication::translate("StartInput", "ondrix: not a file: %1")
+                    .arg(files.constFirst())};
     }
     return {file.absoluteFilePath(), {}};
 }

@@ -72,5 +72,5 @@ void TColorWindow::CreateSystemMenu() {
     sysMenu_->addSeparator();
     sysMenu_->addAction(tr("Close"), this, &QWidget::close);
     sysMenu_->addSeparator();
-    sysMenu_->addAction(QStringLiteral("&About"), this, &TColorWindow::ShowAbout);
+    sysMenu_->addAction(tr("&About"), this, &TColorWindow::ShowAbout);
 }

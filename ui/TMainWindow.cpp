@@ -29,13 +29,8 @@ namespace {
 
 const QString kSection = QStringLiteral("Ondrix");
 const QString kPathKey = QStringLiteral("Path");
-const QString kNoEncoder = QStringLiteral("first you have to specify a path to LAME.EXE");
-const QString kNoInput = QStringLiteral(
-    "sorry, but you have to specify a valid input pcm file before starting any conversion");
-const QString kNoBitrate = QStringLiteral("You disabled VBR. So enter a valid bitrate.");
-const QString kEncoderRunning = QStringLiteral("LAME already running");
-const QString kProfileWriteFailed = QStringLiteral("error during modifing win.ini");
-const QString kNotAvailable = QStringLiteral("n/a");
+// The encoder location's text before the profile is read, and what "make batch" takes for none.
+const char* const kNotAvailable = QT_TRANSLATE_NOOP("TMainWindow", "n/a");
 
 // The longest text the marquee measures; longer texts scroll as if they ended there.
 constexpr int kMarqueeTextLimit = 259;
@@ -80,6 +75,21 @@ std::string LocalPath(const QString& text) {
     return QFile::encodeName(text).toStdString();
 }
 
+QString NotNumericText(NumericField field) {
+    switch (field) {
+        case NumericField::VbrQuality:
+            return TMainWindow::tr(
+                "!!! ERROR at vbr quality settings: only numeric values are allowed");
+        case NumericField::Bitrate:
+            return TMainWindow::tr(
+                "!!! ERROR at bitrate settings: only numeric values are allowed");
+        case NumericField::ResampleRate:
+            return TMainWindow::tr(
+                "!!! ERROR at resample settings: only numeric values are allowed");
+    }
+    return {};
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus)
@@ -110,83 +120,70 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
 }
 
 void TMainWindow::CreateInputGroup() {
-    AddControl<QGroupBox>(QStringLiteral("input"), {10, 10, 350, 60});
+    AddControl<QGroupBox>(tr("input"), {10, 10, 350, 60});
     edits_.InputEdit = AddInputEdit({20, 32, 310, 25});
-    buttons_.BrowseInputButton =
-        AddButton(QStringLiteral("..."), {332, 37, 20, 15}, &TMainWindow::BrowseInput);
+    buttons_.BrowseInputButton = AddButton(tr("..."), {332, 37, 20, 15}, &TMainWindow::BrowseInput);
 }
 
 void TMainWindow::CreateGeneralGroup() {
-    AddControl<QGroupBox>(QStringLiteral("general"), {10, 80, 350, 160});
+    AddControl<QGroupBox>(tr("general"), {10, 80, 350, 160});
     buttons_.MakeBatchButton =
-        AddButton(QStringLiteral("make batch"), {20, 105, 80, 20}, &TMainWindow::MakeBatch);
+        AddButton(tr("make batch"), {20, 105, 80, 20}, &TMainWindow::MakeBatch);
     buttons_.StartButton =
-        AddButton(QStringLiteral("start"), {120, 105, 80, 20}, &TMainWindow::StartConversion);
+        AddButton(tr("start"), {120, 105, 80, 20}, &TMainWindow::StartConversion);
     buttons_.StartButton->setDefault(true);
-    AddStatic(QStringLiteral("lame location:"), {20, 140, 100, 20});
-    edits_.EncoderEdit = AddControl<QLineEdit>(kNotAvailable, {120, 137, 210, 25});
+    AddStatic(tr("lame location:"), {20, 140, 100, 20});
+    edits_.EncoderEdit = AddControl<QLineEdit>(tr(kNotAvailable), {120, 137, 210, 25});
     buttons_.BrowseEncoderButton =
-        AddButton(QStringLiteral("..."), {332, 142, 20, 15}, &TMainWindow::BrowseEncoder);
-    AddStatic(QStringLiteral("lame priority (0=idle, 4=highest):"), {20, 180, 210, 20});
+        AddButton(tr("..."), {332, 142, 20, 15}, &TMainWindow::BrowseEncoder);
+    AddStatic(tr("lame priority (0=idle, 4=highest):"), {20, 180, 210, 20});
     displays_.PriorityReadout = AddStatic(QStringLiteral("4"), {234, 180, 10, 20});
     displays_.PriorityBar = AddScrollBar({251, 180, 100, 0});
-    checks_.ReplaceCheck =
-        AddControl<QCheckBox>(QStringLiteral("replace original"), {20, 210, 150, 20});
-    checks_.ScreenSaverCheck =
-        AddControl<QCheckBox>(QStringLiteral("permit screensaver"), {200, 210, 150, 20});
+    checks_.ReplaceCheck = AddControl<QCheckBox>(tr("replace original"), {20, 210, 150, 20});
+    checks_.ScreenSaverCheck = AddControl<QCheckBox>(tr("permit screensaver"), {200, 210, 150, 20});
 }
 
 void TMainWindow::CreateQualitySettings() {
-    AddControl<QGroupBox>(QStringLiteral("output"), {380, 10, 350, 425});
-    AddControl<QGroupBox>(QStringLiteral("quality settings"), {390, 55, 330, 175});
-    AddControl<QGroupBox>(QStringLiteral("mode"), {400, 75, 310, 80});
+    AddControl<QGroupBox>(tr("output"), {380, 10, 350, 425});
+    AddControl<QGroupBox>(tr("quality settings"), {390, 55, 330, 175});
+    AddControl<QGroupBox>(tr("mode"), {400, 75, 310, 80});
     // Siblings under one parent: the four radio buttons exclude one another.
-    radios_.MonoRadio = AddControl<QRadioButton>(QStringLiteral("mono"), {420, 100, 120, 20});
-    radios_.StereoRadio = AddControl<QRadioButton>(QStringLiteral("stereo"), {570, 100, 120, 20});
-    radios_.JointRadio =
-        AddControl<QRadioButton>(QStringLiteral("joint stereo"), {420, 125, 120, 20});
-    radios_.MidSideRadio =
-        AddControl<QRadioButton>(QStringLiteral("mid/side stereo"), {570, 125, 120, 20});
+    radios_.MonoRadio = AddControl<QRadioButton>(tr("mono"), {420, 100, 120, 20});
+    radios_.StereoRadio = AddControl<QRadioButton>(tr("stereo"), {570, 100, 120, 20});
+    radios_.JointRadio = AddControl<QRadioButton>(tr("joint stereo"), {420, 125, 120, 20});
+    radios_.MidSideRadio = AddControl<QRadioButton>(tr("mid/side stereo"), {570, 125, 120, 20});
     checks_.PsychoCheck =
-        AddControl<QCheckBox>(QStringLiteral("disable psycho-accoustics"), {522, 170, 190, 20});
-    checks_.Band21Check =
-        AddControl<QCheckBox>(QStringLiteral("disable band 21 cutoff"), {522, 200, 190, 20});
-    checks_.BlockTypesCheck =
-        AddControl<QCheckBox>(QStringLiteral("allow block types"), {401, 200, 110, 20});
-    checks_.HighQualityCheck =
-        AddControl<QCheckBox>(QStringLiteral("higher quality"), {401, 170, 110, 20});
-    AddStatic(QStringLiteral("bitrate [kbps] (vbr min. bitrate):"), {391, 32, 200, 20});
+        AddControl<QCheckBox>(tr("disable psycho-accoustics"), {522, 170, 190, 20});
+    checks_.Band21Check = AddControl<QCheckBox>(tr("disable band 21 cutoff"), {522, 200, 190, 20});
+    checks_.BlockTypesCheck = AddControl<QCheckBox>(tr("allow block types"), {401, 200, 110, 20});
+    checks_.HighQualityCheck = AddControl<QCheckBox>(tr("higher quality"), {401, 170, 110, 20});
+    AddStatic(tr("bitrate [kbps] (vbr min. bitrate):"), {391, 32, 200, 20});
     edits_.BitrateEdit = AddControl<QLineEdit>(QString(), {597, 29, 123, 25});
 }
 
 void TMainWindow::CreateOutputOptions() {
-    AddControl<QGroupBox>(QStringLiteral("variable bit rate"), {390, 240, 330, 90});
-    checks_.VbrCheck = AddControl<QCheckBox>(QStringLiteral("enable vbr"), {400, 265, 100, 20});
-    AddStatic(QStringLiteral("quality (0=highest, 9=lowest):"), {400, 295, 190, 20});
+    AddControl<QGroupBox>(tr("variable bit rate"), {390, 240, 330, 90});
+    checks_.VbrCheck = AddControl<QCheckBox>(tr("enable vbr"), {400, 265, 100, 20});
+    AddStatic(tr("quality (0=highest, 9=lowest):"), {400, 295, 190, 20});
     edits_.QualityEdit = AddControl<QLineEdit>(QStringLiteral("0"), {600, 292, 100, 25});
-    checks_.ResampleCheck =
-        AddControl<QCheckBox>(QStringLiteral("resample [kHz]: "), {391, 345, 120, 20});
+    checks_.ResampleCheck = AddControl<QCheckBox>(tr("resample [kHz]: "), {391, 345, 120, 20});
     edits_.ResampleEdit = AddControl<QLineEdit>(QStringLiteral("48"), {510, 342, 100, 25});
-    checks_.SwapBytesCheck =
-        AddControl<QCheckBox>(QStringLiteral("swap bytes"), {391, 380, 150, 20});
-    checks_.CrcCheck =
-        AddControl<QCheckBox>(QStringLiteral("CRC error protection"), {560, 380, 150, 20});
-    checks_.CopyrightCheck =
-        AddControl<QCheckBox>(QStringLiteral("mark as copyrighted"), {391, 405, 150, 20});
-    checks_.CopyCheck = AddControl<QCheckBox>(QStringLiteral("mark as copy"), {560, 405, 150, 20});
+    checks_.SwapBytesCheck = AddControl<QCheckBox>(tr("swap bytes"), {391, 380, 150, 20});
+    checks_.CrcCheck = AddControl<QCheckBox>(tr("CRC error protection"), {560, 380, 150, 20});
+    checks_.CopyrightCheck = AddControl<QCheckBox>(tr("mark as copyrighted"), {391, 405, 150, 20});
+    checks_.CopyCheck = AddControl<QCheckBox>(tr("mark as copy"), {560, 405, 150, 20});
 }
 
 void TMainWindow::CreateFormatTables() {
-    AddControl<QGroupBox>(QStringLiteral("MPEG1"), {10, 250, 350, 85});
-    AddStatic(QStringLiteral("samplerates(kHz): 32 44.1 48"), {20, 272, 330, 30});
-    AddStatic(QStringLiteral("bitrates(kbs): 32 48 56 64 80 96 112 128 160 192 224 256 320"),
+    AddControl<QGroupBox>(tr("MPEG1"), {10, 250, 350, 85});
+    AddStatic(tr("samplerates(kHz): 32 44.1 48"), {20, 272, 330, 30});
+    AddStatic(tr("bitrates(kbs): 32 48 56 64 80 96 112 128 160 192 224 256 320"),
               {20, 292, 330, 30});
-    AddControl<QGroupBox>(QStringLiteral("MPEG2"), {10, 350, 350, 85});
-    AddStatic(QStringLiteral("samplerates(kHz): 16 22.05 24"), {20, 372, 330, 30});
+    AddControl<QGroupBox>(tr("MPEG2"), {10, 350, 350, 85});
+    AddStatic(tr("samplerates(kHz): 16 22.05 24"), {20, 372, 330, 30});
     // The last line of the tables doubles as the place where command-line errors appear.
-    displays_.ErrorStatic =
-        AddStatic(QStringLiteral("bitrates(kbs): 8 16 24 32 40 48 56 64 80 96 112 128 144 160"),
-                  {20, 392, 330, 30});
+    displays_.ErrorStatic = AddStatic(
+        tr("bitrates(kbs): 8 16 24 32 40 48 56 64 80 96 112 128 144 160"), {20, 392, 330, 30});
 }
 
 void TMainWindow::NameControls() {
@@ -230,12 +227,12 @@ void TMainWindow::NameFieldsForScreenReaders() {
     // Buttons, check boxes and texts are read by their own texts; a field is read by the text
     // beside it, which the screen reader cannot tell from the layout alone.
     const std::initializer_list<std::pair<QWidget*, QString>> named = {
-        {edits_.InputEdit, QStringLiteral("input")},
-        {edits_.EncoderEdit, QStringLiteral("lame location:")},
-        {displays_.PriorityBar, QStringLiteral("lame priority (0=idle, 4=highest):")},
-        {edits_.BitrateEdit, QStringLiteral("bitrate [kbps] (vbr min. bitrate):")},
-        {edits_.QualityEdit, QStringLiteral("quality (0=highest, 9=lowest):")},
-        {edits_.ResampleEdit, QStringLiteral("resample [kHz]: ")},
+        {edits_.InputEdit, tr("input")},
+        {edits_.EncoderEdit, tr("lame location:")},
+        {displays_.PriorityBar, tr("lame priority (0=idle, 4=highest):")},
+        {edits_.BitrateEdit, tr("bitrate [kbps] (vbr min. bitrate):")},
+        {edits_.QualityEdit, tr("quality (0=highest, 9=lowest):")},
+        {edits_.ResampleEdit, tr("resample [kHz]: ")},
     };
     for (const auto& [control, name] : named) {
         control->setAccessibleName(name);
@@ -352,7 +349,7 @@ void TMainWindow::Done() {
         return;
     }
     if (!profile_.WriteString(kSection, kPathKey, edits_.EncoderEdit->text())) {
-        ShowMessageBox(this, kProfileWriteFailed);
+        ShowMessageBox(this, tr("error during modifing win.ini"));
     }
 }
 
@@ -397,8 +394,8 @@ void TMainWindow::BuildCommandLine() {
     options.bitrate = Bounded(edits_.BitrateEdit->text()).toStdString();
     options.resampleRate = Bounded(edits_.ResampleEdit->text()).toStdString();
     commandLine_ = ::BuildCommandLine(options);
-    if (commandLine_.IsError()) {
-        displays_.ErrorStatic->setText(QString::fromStdString(commandLine_.Text()));
+    if (const std::optional<NumericField> field = commandLine_.FailedField()) {
+        displays_.ErrorStatic->setText(NotNumericText(*field));
     }
 }
 
@@ -430,8 +427,10 @@ int TMainWindow::PriorityPosition() const {
     return displays_.PriorityBar->value();
 }
 
-void TMainWindow::ShowEraseFailure(const std::string& text) {
-    ShowMessageBox(this, QString::fromStdString(text), QMessageBox::Warning);
+void TMainWindow::ShowEraseFailure(const std::string& name) {
+    const QString text =
+        tr("%1 can not be erased").arg(QFile::decodeName(QByteArray::fromStdString(name)));
+    ShowMessageBox(this, text, QMessageBox::Warning);
 }
 
 void TMainWindow::EncoderLaunched(RunId run, const BatchPlace& place) {
@@ -451,7 +450,7 @@ bool TMainWindow::RefusedWhileEncoderRuns() {
     if (!launcher_.EncoderRunning()) {
         return false;
     }
-    ShowMessageBox(this, kEncoderRunning, QMessageBox::Warning);
+    ShowMessageBox(this, tr("LAME already running"), QMessageBox::Warning);
     return true;
 }
 
@@ -476,7 +475,7 @@ void TMainWindow::BrowseEncoder() {
     if (RefusedWhileEncoderRuns()) {
         return;
     }
-    const QString path = PickFile(QStringLiteral("Lame executable (lame)"), QString());
+    const QString path = PickFile(tr("Lame executable") + QStringLiteral(" (lame)"), QString());
     if (!path.isEmpty()) {
         edits_.EncoderEdit->setText(path);
     }
@@ -486,7 +485,8 @@ void TMainWindow::BrowseInput() {
     if (RefusedWhileEncoderRuns()) {
         return;
     }
-    const QString path = PickFile(QStringLiteral("PCM files (*.wav)"), QStringLiteral("wav"));
+    const QString path =
+        PickFile(tr("PCM files") + QStringLiteral(" (*.wav)"), QStringLiteral("wav"));
     if (!path.isEmpty()) {
         TakeInput(path);
     }
@@ -498,6 +498,30 @@ void TMainWindow::TakeInput(const QString& path) {
     edits_.InputEdit->setPlainText(QFile::decodeName(QByteArray::fromStdString(longName)));
 }
 
+bool TMainWindow::RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon) {
+    const QString encoder = edits_.EncoderEdit->text();
+    const bool notAvailable =
+        missing == MissingEncoder::EmptyOrNotAvailable && encoder == tr(kNotAvailable);
+    if (!encoder.isEmpty() && !notAvailable) {
+        return true;
+    }
+    if (ShowMessageBox(this, tr("first you have to specify a path to LAME.EXE"), icon,
+                       QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+        return false;
+    }
+    BrowseEncoder();
+    // Only an empty location stops here: "n/a" is not looked at again.
+    return !edits_.EncoderEdit->text().isEmpty();
+}
+
+bool TMainWindow::RequireBitrate() {
+    if (!edits_.BitrateEdit->text().isEmpty() || Checked(checks_.VbrCheck)) {
+        return true;
+    }
+    ShowMessageBox(this, tr("You disabled VBR. So enter a valid bitrate."), QMessageBox::Warning);
+    return false;
+}
+
 bool TMainWindow::RequireInput() {
     if (!InputText().isEmpty()) {
         return true;
@@ -506,26 +530,17 @@ bool TMainWindow::RequireInput() {
     if (!InputText().isEmpty()) {
         return true;
     }
-    ShowMessageBox(this, kNoInput, QMessageBox::Warning);
+    ShowMessageBox(
+        this,
+        tr("sorry, but you have to specify a valid input pcm file before starting any conversion"),
+        QMessageBox::Warning);
     return false;
 }
 
 void TMainWindow::MakeBatch() {
-    if (RefusedWhileEncoderRuns()) {
-        return;
-    }
-    const QString encoder = edits_.EncoderEdit->text();
-    if (encoder.isEmpty() || encoder == kNotAvailable) {
-        if (ShowMessageBox(this, kNoEncoder, QMessageBox::Warning,
-                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
-            return;
-        }
-        BrowseEncoder();
-        if (edits_.EncoderEdit->text().isEmpty()) {
-            return;
-        }
-    }
-    if (!RequireInput()) {
+    if (RefusedWhileEncoderRuns() ||
+        !RequireEncoder(MissingEncoder::EmptyOrNotAvailable, QMessageBox::Warning) ||
+        !RequireInput()) {
         return;
     }
     const QString text = InputText();
@@ -536,28 +551,13 @@ void TMainWindow::MakeBatch() {
 }
 
 void TMainWindow::StartConversion() {
-    if (RefusedWhileEncoderRuns()) {
-        return;
-    }
-    if (edits_.EncoderEdit->text().isEmpty()) {
-        if (ShowMessageBox(this, kNoEncoder, QMessageBox::Critical,
-                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
-            return;
-        }
-        BrowseEncoder();
-        if (edits_.EncoderEdit->text().isEmpty()) {
-            return;
-        }
-    }
-    if (edits_.BitrateEdit->text().isEmpty() && !Checked(checks_.VbrCheck)) {
-        ShowMessageBox(this, kNoBitrate, QMessageBox::Warning);
-        return;
-    }
-    if (!RequireInput()) {
+    if (RefusedWhileEncoderRuns() ||
+        !RequireEncoder(MissingEncoder::Empty, QMessageBox::Critical) || !RequireBitrate() ||
+        !RequireInput()) {
         return;
     }
     BuildCommandLine();
-    // A command that is an error message could only fail on every file.
+    // A line stopped at a field that is no number could only fail on every file.
     if (commandLine_.IsError()) {
         return;
     }

@@ -4,6 +4,7 @@
 // and its look to TColorWindow.
 
 #include <QDBusConnection>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "BatchEngine.h"
@@ -59,7 +60,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     CommandLine CurrentCommandLine() const override { return commandLine_; }
     bool ReplaceOriginalChecked() const override;
     int PriorityPosition() const override;
-    void ShowEraseFailure(const std::string& text) override;
+    void ShowEraseFailure(const std::string& name) override;
     void EncoderLaunched(RunId run, const BatchPlace& place) override;
     // Sums the batch up on standard error and in a desktop notification.
     void BatchEnded(const std::vector<FinishedFile>& files) override;
@@ -140,7 +141,12 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void SetInitialStates();
     void Done();
 
+    // The checks of the commands; each shows its own box when it stops the command.
     bool RefusedWhileEncoderRuns();
+    // "make batch" takes "n/a" for a missing encoder location, "start" only an empty one.
+    enum class MissingEncoder { EmptyOrNotAvailable, Empty };
+    bool RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon);
+    bool RequireBitrate();
     bool RequireInput();
     QString PickFile(const QString& filter, const QString& defaultSuffix);
     QString InputText() const;

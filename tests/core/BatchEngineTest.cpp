@@ -267,9 +267,8 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
     EXPECT_EQ(launcher_.requests.size(), launches ? 1u : 0u);
     EXPECT_EQ(host_.launched.size(), launches ? 1u : 0u);
     const bool tellsUser = c.result == FileResult::NotErased;
-    EXPECT_EQ(host_.eraseFailures, tellsUser
-                                       ? std::vector<std::string>{"song.wav can not be erased"}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(host_.eraseFailures,
+              tellsUser ? std::vector<std::string>{"song.wav"} : std::vector<std::string>{});
 }
 
 void Write(const TempDir& dir, const std::string& name, const std::string& content) {
@@ -493,8 +492,7 @@ TEST_F(BatchEngineTest, NoLaunchForUnknownPriorityOrErrorCommandAndBatchGoesOn) 
     host_.priority = 5;
     Tick(8);
     host_.priority = 4;
-    host_.command =
-        CommandLine::Error("!!! ERROR at bitrate settings: only numeric values are allowed");
+    host_.command = CommandLine::NotNumeric(NumericField::Bitrate);
     Tick(9);
     EXPECT_TRUE(launcher_.requests.empty());
     host_.command = CommandLine::Command("lame", "");
@@ -532,7 +530,7 @@ TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
     engine_.BeginBatch(dir_.File("*.wav"));
     TickUntilIdle();
 
-    EXPECT_EQ(host_.eraseFailures, std::vector<std::string>{"1.wav can not be erased"});
+    EXPECT_EQ(host_.eraseFailures, std::vector<std::string>{"1.wav"});
     EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("1.wav"), dir_.File("2.wav")}));
     EXPECT_TRUE(Exists(dir_.File("1.wav")));
     EXPECT_TRUE(Exists(dir_.File("1.mp3")));

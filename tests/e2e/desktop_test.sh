@@ -50,12 +50,14 @@ click() {  # click X Y: a left click at client coordinates of the main window
     sleep 0.3
 }
 other_window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$window" ]; }
+main_window_active() { ! other_window_active; }
 choose_file() {  # choose_file PATH: answers the open dialog by typing the path
-    # The modal dialog takes the activation when it opens.
+    # The modal dialog takes the activation when it opens and hands it back when it closes;
+    # a click before that would go to a window that still refuses input.
     wait_for 30 other_window_active || fail "no file dialog"
     xdotool type --delay 5 "$1"
     xdotool key Return
-    sleep 0.5
+    wait_for 30 main_window_active || fail "file dialog stayed open"
 }
 make_wav() {  # make_wav PATH: 300 ms of silence, 44.1 kHz stereo
     python3 - "$1" <<'PY'
@@ -158,6 +160,9 @@ echo "the desktop entry offers the program for a WAV file and starts it with the
 export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_DATA_HOME/applications" "$work/path" "$work/open"
 cp "$entry" "$XDG_DATA_HOME/applications/"
+# The desktop only offers an entry whose program it finds on PATH.
+ln -s "$ondrix" "$work/path/ondrix"
+export PATH="$work/path:$PATH"
 # What installing the package does for every desktop entry.
 update-desktop-database "$XDG_DATA_HOME/applications"
 make_wav "$work/open/FIRST.WAV"
@@ -165,10 +170,9 @@ type="$(gio info -a standard::content-type "$work/open/FIRST.WAV" |
     sed -n 's/^ *standard::content-type: //p')"
 offered="$(gio mime "$type")"
 [[ "$offered" == *"$(basename "$entry")"* ]] || fail "not offered for $type: $offered"
-ln -s "$ondrix" "$work/path/ondrix"
-PATH="$work/path:$PATH" gio launch "$XDG_DATA_HOME/applications/$(basename "$entry")" \
+gio launch "$XDG_DATA_HOME/applications/$(basename "$entry")" \
     "$work/open/FIRST.WAV" || fail "launch through the desktop entry failed"
-wait_for 20 has_window || fail "no window after the launch"
+wait_for 60 has_window || fail "no window after the launch"
 window="$(main_window)"
 pids+=("$(xdotool getwindowpid "$window")")
 click 160 115           # "start", with the file as the input

@@ -1,7 +1,7 @@
 #pragma once
-// A window stand-in for engine tests: settings the test sets, the erase-failure boxes it would
-// have shown, answered at once (after running `whileBoxIsOpen`, if set), and what it was told of
-// the batch's progress.
+// A window stand-in for engine tests: settings the test sets, the names of the sources whose
+// erase-failure boxes it would have shown, answered at once (after running `whileBoxIsOpen`, if
+// set), and what it was told of the batch's progress.
 
 #include <functional>
 #include <string>
@@ -15,8 +15,8 @@ class TestBatchHost : public BatchHost {
     CommandLine CurrentCommandLine() const override { return command; }
     bool ReplaceOriginalChecked() const override { return replaceOriginal; }
     int PriorityPosition() const override { return priority; }
-    void ShowEraseFailure(const std::string& text) override {
-        eraseFailures.push_back(text);
+    void ShowEraseFailure(const std::string& name) override {
+        eraseFailures.push_back(name);
         if (whileBoxIsOpen) {
             whileBoxIsOpen();
         }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "UiTestFixture.h"
 
@@ -143,6 +144,29 @@ TEST_F(CommandHandlersTest, StartWithANumericErrorShowsItAndBeginsNothing) {
     EXPECT_TRUE(window->Engine().State().Converting);
 }
 
+// The core names the field that failed; the window words it.
+TEST_F(CommandHandlersTest, EachFailingFieldHasItsOwnMessage) {
+    const struct {
+        const char* field;
+        QString message;
+    } kCases[] = {
+        {"QualityEdit",
+         QStringLiteral("!!! ERROR at vbr quality settings: only numeric values are allowed")},
+        {"BitrateEdit",
+         QStringLiteral("!!! ERROR at bitrate settings: only numeric values are allowed")},
+        {"ResampleEdit",
+         QStringLiteral("!!! ERROR at resample settings: only numeric values are allowed")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.field);
+        TMainWindow* window = OpenWindow();
+        Control<QCheckBox>("ResampleCheck")->setCheckState(Qt::Checked);
+        Control<QLineEdit>(c.field)->setText(QStringLiteral("4,5"));
+        window->BuildCommandLine();
+        EXPECT_EQ(Control<QLabel>("ErrorStatic")->text(), c.message);
+    }
+}
+
 TEST_F(CommandHandlersTest, BrowseInputTakesTheLongNameAndTheNextDialogOpensInItsFolder) {
     OpenWindow();
     // A link to the folder stays as picked, so that the outputs land beside what was chosen.
@@ -176,21 +200,22 @@ TEST_F(CommandHandlersTest, BrowseEncoderTakesTheChosenPath) {
 
 TEST_F(CommandHandlersTest, NumericFieldsAreReadAsAtMost259Characters) {
     const auto blanks = [](int count) { return std::string(count, ' '); };
-    const std::string kVbrError =
-        "!!! ERROR at vbr quality settings: only numeric values are allowed";
+    // A row expects either a command's text or the field that stopped the build.
     const struct {
         const char* label;
         const char* field;
         std::string text;
         std::string commandLine;
+        std::optional<NumericField> failed;
     } kCases[] = {
         {"the 260th character is never read", "QualityEdit", blanks(258) + "5x",
-         "lame -m s -h -v -V " + blanks(258) + "5 -p"},
-        {"259 blanks leave nothing to read", "QualityEdit", blanks(259) + "5", kVbrError},
+         "lame -m s -h -v -V " + blanks(258) + "5 -p", std::nullopt},
+        {"259 blanks leave nothing to read", "QualityEdit", blanks(259) + "5", "",
+         NumericField::VbrQuality},
         {"bitrate", "BitrateEdit", blanks(256) + "128x",
-         "lame -m s -h -v -V 0 -b " + blanks(256) + "128 -p"},
+         "lame -m s -h -v -V 0 -b " + blanks(256) + "128 -p", std::nullopt},
         {"resample rate", "ResampleEdit", blanks(257) + "48x",
-         "lame -m s -h -v -V 0 --resample " + blanks(257) + "48 -p"},
+         "lame -m s -h -v -V 0 --resample " + blanks(257) + "48 -p", std::nullopt},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -201,6 +226,7 @@ TEST_F(CommandHandlersTest, NumericFieldsAreReadAsAtMost259Characters) {
         Control<QLineEdit>(c.field)->setText(QString::fromStdString(c.text));
         window->BuildCommandLine();
         EXPECT_EQ(window->CurrentCommandLine().Text(), c.commandLine);
+        EXPECT_EQ(window->CurrentCommandLine().FailedField(), c.failed);
     }
 }
 

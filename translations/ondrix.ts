@@ -1,0 +1,345 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" sourcelanguage="en">
+<context>
+    <name>AboutForm</name>
+    <message>
+        <source>about this program...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(c) 2026
+Ondrix developers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>any comments or suggestions to</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AnswerCommandLine</name>
+    <message>
+        <source>Converts WAV files to MP3 with lame.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatchPlaceLabel</name>
+    <message>
+        <source>%1, %2 of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatchSummary</name>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1; kept: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>encoder failed or was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>output is not a whole MP3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source changed during encoding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source is no WAV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source could not be deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EncoderWindow</name>
+    <message>
+        <source>time left: unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time left: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSaverInhibitor</name>
+    <message>
+        <source>The screen saver is not allowed in Ondrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartInput</name>
+    <message>
+        <source>Start with FILE as the input, as if chosen with its &quot;...&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ondrix: only one FILE can be opened at a time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ondrix: not a file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TColorWindow</name>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TMainWindow</name>
+    <message>
+        <source>n/a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!!! ERROR at vbr quality settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!!! ERROR at bitrate settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!!! ERROR at resample settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>general</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>make batch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lame location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lame priority (0=idle, 4=highest):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>replace original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>permit screensaver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quality settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>joint stereo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mid/side stereo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disable psycho-accoustics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disable band 21 cutoff</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>allow block types</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>higher quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bitrate [kbps] (vbr min. bitrate):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>variable bit rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enable vbr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quality (0=highest, 9=lowest):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>resample [kHz]: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>swap bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CRC error protection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mark as copyrighted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mark as copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MPEG1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>samplerates(kHz): 32 44.1 48</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bitrates(kbs): 32 48 56 64 80 96 112 128 160 192 224 256 320</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MPEG2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>samplerates(kHz): 16 22.05 24</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bitrates(kbs): 8 16 24 32 40 48 56 64 80 96 112 128 144 160</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error during modifing win.ini</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can not be erased</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAME already running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lame executable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PCM files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>first you have to specify a path to LAME.EXE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You disabled VBR. So enter a valid bitrate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sorry, but you have to specify a valid input pcm file before starting any conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ondrix: not a file: %1
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
