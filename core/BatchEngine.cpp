@@ -22,6 +22,7 @@ void BatchEngine::BeginBatch(const std::string& inputText) {
     const std::size_t slash = state_.InputDir.rfind('/');
     state_.InputDir = slash == std::string::npos ? "./" : state_.InputDir.substr(0, slash + 1);
     state_.LastName.clear();
+    finished_.clear();
     state_.Converting = true;
 }
 
@@ -44,12 +45,15 @@ void BatchEngine::Act() {
     if (searchExhausted_) {
         state_.Converting = false;
         if (!state_.LastName.empty()) {
-            state_.LastResult = FinishFile(state_.LastName);
+            Finish(state_.LastName);
+        }
+        if (!finished_.empty()) {
+            host_.BatchEnded(finished_);
         }
         return;
     }
     if (!state_.LastName.empty()) {
-        state_.LastResult = FinishFile(state_.LastName);
+        Finish(state_.LastName);
     }
     LaunchCurrentMatch();
     state_.Converting = true;
@@ -76,6 +80,15 @@ void BatchEngine::LaunchCurrentMatch() {
     }
     launched_.source = IdentityOf(input);
     launched_.run = launcher_.Launch(MakeLaunchRequest(command, input, *settings));
+    // The search took its snapshot of the folder at the start and already points past this
+    // match.
+    host_.EncoderLaunched(launched_.run, {state_.FindData.cFileName, state_.FindData.next,
+                                          state_.FindData.matches.size()});
+}
+
+void BatchEngine::Finish(const std::string& name) {
+    state_.LastResult = FinishFile(name);
+    finished_.push_back({name, *state_.LastResult});
 }
 
 FileResult BatchEngine::FinishFile(const std::string& name) {

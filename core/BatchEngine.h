@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "BatchHost.h"
 #include "EncoderLauncher.h"
@@ -48,6 +49,7 @@ class BatchEngine {
 
     void Act();
     void LaunchCurrentMatch();
+    void Finish(const std::string& name);
     FileResult FinishFile(const std::string& name);
     FileResult RemoveSource(const std::string& name);
 
@@ -58,5 +60,7 @@ class BatchEngine {
     // The outcome of this engine's own search, apart from the shared flag other callers reset.
     bool searchExhausted_ = true;
     Launched launched_;
+    // Every file of the current batch finished so far.
+    std::vector<FinishedFile> finished_;
     bool inStep_ = false;
 };

@@ -33,6 +33,72 @@ Ondrix developers</source>
     </message>
 </context>
 <context>
+    <name>BatchPlaceLabel</name>
+    <message>
+        <source>%1, %2 of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatchSummary</name>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1; kept: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files converted</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>encoder failed or was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>output is not a whole MP3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source changed during encoding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source is no WAV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source could not be deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EncoderWindow</name>
     <message>
         <source>time left: unknown</source>

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "BatchPlaceLabel.h"
 #include "ProcessLauncher.h"
 
 namespace {
@@ -37,10 +38,13 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     // An encoder still running must not keep the program alive once its main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
+    widgets_.batchPlace = new BatchPlaceLabel(this);
+    layout->addWidget(widgets_.batchPlace);
     widgets_.progress = new QProgressBar(this);
     widgets_.progress->setRange(0, 100);
     widgets_.progress->setValue(0);
     widgets_.timeLeft = new QLabel(TimeLeftText(std::nullopt), this);
+    widgets_.timeLeft->setObjectName(QStringLiteral("TimeLeft"));
     widgets_.text = new QPlainTextEdit(this);
     widgets_.text->setReadOnly(true);
     widgets_.text->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -52,6 +56,10 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     repaintTimer_.setSingleShot(true);
     repaintTimer_.setInterval(kRepaintInterval);
     connect(&repaintTimer_, &QTimer::timeout, this, &EncoderWindow::RepaintIfPending);
+}
+
+void EncoderWindow::ShowBatchPlace(const BatchPlace& place) {
+    widgets_.batchPlace->SetPlace(place);
 }
 
 void EncoderWindow::AddOutput(const QByteArray& text) {

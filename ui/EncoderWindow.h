@@ -1,16 +1,18 @@
 #pragma once
-// The window titled "LAME" of one encoder run: shows the run's progress and the last lines of
-// its console text, redrawn at most once per repaint interval however fast the encoder prints.
-// Closing it by hand asks the launcher to stop the run; when and whether the window is shown is
-// left to EncoderWindows.
+// The window titled "LAME" of one encoder run: shows which file of its batch the run encodes,
+// the run's progress and the last lines of its console text, redrawn at most once per repaint
+// interval however fast the encoder prints. Closing it by hand asks the launcher to stop the run;
+// when and whether the window is shown is left to EncoderWindows.
 
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
 
+#include "BatchHost.h"
 #include "EncoderLauncher.h"
 #include "EncoderOutput.h"
 
+class BatchPlaceLabel;
 class ProcessLauncher;
 class QLabel;
 class QPlainTextEdit;
@@ -24,6 +26,8 @@ class EncoderWindow : public QWidget {
 
     EncoderWindow(ProcessLauncher& launcher, RunId run);
 
+    // "SONG.WAV, 3 of 12".
+    void ShowBatchPlace(const BatchPlace& place);
     void AddOutput(const QByteArray& text);
     // Shows what the run printed last and closes the window, without stopping anything.
     void Finish();
@@ -43,6 +47,7 @@ class EncoderWindow : public QWidget {
     QTimer repaintTimer_;
     bool repaintPending_ = false;
     struct {
+        BatchPlaceLabel* batchPlace = nullptr;
         QProgressBar* progress = nullptr;
         QLabel* timeLeft = nullptr;
         QPlainTextEdit* text = nullptr;

@@ -45,6 +45,13 @@ void EncoderWindows::OpenWindow(RunId run, ShowState showState) {
     windows_[run] = std::move(window);
 }
 
+void EncoderWindows::ShowBatchPlace(RunId run, const BatchPlace& place) {
+    const auto found = windows_.find(run);
+    if (found != windows_.end()) {
+        found->second->ShowBatchPlace(place);
+    }
+}
+
 void EncoderWindows::AddOutput(RunId run, const QByteArray& text) {
     const auto found = windows_.find(run);
     if (found != windows_.end()) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "BatchHost.h"
 #include "EncoderLauncher.h"
 
 class EncoderWindow;
@@ -17,6 +18,10 @@ class EncoderWindows : public QObject {
   public:
     explicit EncoderWindows(ProcessLauncher& launcher, QObject* parent = nullptr);
     ~EncoderWindows() override;
+
+    // Shows in the run's window which file of its batch it encodes; a run without a window is
+    // passed over.
+    void ShowBatchPlace(RunId run, const BatchPlace& place);
 
   private:
     void OpenWindow(RunId run, ShowState showState);

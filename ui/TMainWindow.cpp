@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <cstdio>
 
+#include "BatchSummary.h"
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
 #include "ShowMessageBox.h"
@@ -100,7 +101,8 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       scale_(scale),
       engine_(lfnServices_, launcher_, *this),
       encoderWindows_(launcher_),
-      profile_(profilePath) {
+      profile_(profilePath),
+      notifier_(bus) {
     setAttribute(Qt::WA_DeleteOnClose);
     QCoreApplication::instance()->installEventFilter(this);
     CreateInputGroup();
@@ -429,6 +431,19 @@ void TMainWindow::ShowEraseFailure(const std::string& name) {
     const QString text =
         tr("%1 can not be erased").arg(QFile::decodeName(QByteArray::fromStdString(name)));
     ShowMessageBox(this, text, QMessageBox::Warning);
+}
+
+void TMainWindow::EncoderLaunched(RunId run, const BatchPlace& place) {
+    encoderWindows_.ShowBatchPlace(run, place);
+}
+
+void TMainWindow::BatchEnded(const std::vector<FinishedFile>& files) {
+    const BatchSummary summary(files);
+    // For those who started the program from a terminal, where a notification may never show.
+    for (const QString& line : summary.Lines()) {
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    }
+    notifier_.Notify(summary.Body());
 }
 
 bool TMainWindow::RefusedWhileEncoderRuns() {

@@ -12,6 +12,7 @@
 #include "ButtonKeyFilter.h"
 #include "CellScale.h"
 #include "CommandLine.h"
+#include "DesktopNotifier.h"
 #include "DroppedInput.h"
 #include "EncoderWindows.h"
 #include "LfnServices.h"
@@ -60,6 +61,9 @@ class TMainWindow : public TColorWindow, public BatchHost {
     bool ReplaceOriginalChecked() const override;
     int PriorityPosition() const override;
     void ShowEraseFailure(const std::string& name) override;
+    void EncoderLaunched(RunId run, const BatchPlace& place) override;
+    // Sums the batch up on standard error and in a desktop notification.
+    void BatchEnded(const std::vector<FinishedFile>& files) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +163,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     BatchEngine engine_;
     EncoderWindows encoderWindows_;
     ProfileFile profile_;
+    DesktopNotifier notifier_;
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;

@@ -7,11 +7,17 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "EncoderContract.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
 #include "TmpfsMount.h"
+
+// Failure messages show the kinds by number, in the order FileResult lists them.
+void PrintTo(const FinishedFile& file, std::ostream* out) {
+    *out << file.name << " (" << static_cast<int>(file.result) << ")";
+}
 
 namespace {
 
@@ -244,6 +250,8 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
     TickUntilIdle();
 
     EXPECT_EQ(engine_.State().LastResult, c.result);
+    const std::vector<std::vector<FinishedFile>> reported = {{{"song.wav", c.result}}};
+    EXPECT_EQ(host_.endedBatches, reported);
     std::map<std::string, std::string> expected = c.left;
     for (auto& [name, content] : expected) {
         if (content == "MP3") {
@@ -257,6 +265,7 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
     EXPECT_EQ(FolderContents(dir_.Path()), expected);
     const bool launches = c.result != FileResult::ProducedNameTaken;
     EXPECT_EQ(launcher_.requests.size(), launches ? 1u : 0u);
+    EXPECT_EQ(host_.launched.size(), launches ? 1u : 0u);
     const bool tellsUser = c.result == FileResult::NotErased;
     EXPECT_EQ(host_.eraseFailures,
               tellsUser ? std::vector<std::string>{"song.wav"} : std::vector<std::string>{});
@@ -399,6 +408,45 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"song.wav", kSong}, {"song.mp3", "MP3"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(BatchEngineTest, TellsEachLaunchedFilesPlaceAndEveryFileAtTheEnd) {
+    AddFiles({"a.wav", "b.wav", "c.wav", "d.wav"});
+    dir_.Write("b.wav.mp3", "earlier result");
+    launcher_.whileEncoding = [this](const std::string&) {
+        // The end report comes only once the last file is finished.
+        EXPECT_TRUE(host_.endedBatches.empty());
+    };
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilLaunches(1);
+    launcher_.outcomes[1] = RunOutcome::Failed;
+    // Files that turn up during the batch were not in the search's snapshot.
+    AddFiles({"e.wav"});
+    TickUntilIdle();
+
+    ASSERT_EQ(host_.launched.size(), 3u);
+    const std::vector<std::tuple<RunId, std::string, std::size_t, std::size_t>> places = {
+        {1, "a.wav", 1, 4}, {2, "c.wav", 3, 4}, {3, "d.wav", 4, 4}};
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto& [run, place] = host_.launched[i];
+        EXPECT_EQ(std::tuple(run, place.name, place.number, place.count), places[i]);
+    }
+    const std::vector<FinishedFile> files = {{"a.wav", FileResult::EncoderFailed},
+                                             {"b.wav", FileResult::ProducedNameTaken},
+                                             {"c.wav", FileResult::Converted},
+                                             {"d.wav", FileResult::Converted}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+}
+
+TEST_F(BatchEngineTest, ABatchBegunAnewReportsOnlyItsOwnFiles) {
+    AddFiles({"1.wav", "2.wav"});
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilLaunches(1);
+    engine_.BeginBatch(dir_.File("2.wav"));
+    TickUntilIdle();
+    const std::vector<FinishedFile> files = {{"2.wav", FileResult::Converted}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+    EXPECT_EQ(host_.launched.back().second.count, 1u);
+}
+
 TEST_F(BatchEngineTest, LaunchCarriesCommandPriorityAndOutputName) {
     AddFiles({"-song \"x\".wav"});
     host_.command = CommandLine::Command("/opt/my lame", " -m j  -V  5");
@@ -488,6 +536,9 @@ TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
     EXPECT_TRUE(Exists(dir_.File("1.mp3")));
     EXPECT_FALSE(Exists(dir_.File("2.wav")));
     EXPECT_TRUE(Exists(dir_.File("2.mp3")));
+    const std::vector<FinishedFile> files = {{"1.wav", FileResult::NotErased},
+                                             {"2.wav", FileResult::Converted}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
 }
 
 TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
@@ -500,6 +551,7 @@ TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
     EXPECT_EQ(launcher_.requests.size(), 1u);
     EXPECT_TRUE(Exists(dir_.File("1.wav")));
     EXPECT_TRUE(Exists(dir_.File("1.wav.mp3")));
+    EXPECT_TRUE(host_.endedBatches.empty());
 }
 
 TEST_F(BatchEngineTest, NoMatchEndsSilently) {
@@ -507,6 +559,7 @@ TEST_F(BatchEngineTest, NoMatchEndsSilently) {
     TickUntilIdle();
     EXPECT_FALSE(engine_.State().Converting);
     EXPECT_TRUE(launcher_.requests.empty());
+    EXPECT_TRUE(host_.endedBatches.empty());
 }
 
 TEST_F(BatchEngineTest, BareNameIsLookedForInCurrentFolder) {

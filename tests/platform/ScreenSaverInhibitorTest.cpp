@@ -5,12 +5,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusPendingCall>
-#include <QProcess>
 #include <QTest>
 #include <QVariantMap>
 #include <memory>
 
+#include "PrivateBus.h"
+#include "QuietTest.h"
 #include "TempDir.h"
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -19,7 +19,6 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
-constexpr int kWaitMs = 10000;
 const QString kRequestPrefix = QStringLiteral("/org/freedesktop/portal/desktop/request/test/");
 
 // The desktop's screen saver: records each call, and holds back its replies on demand.
@@ -113,125 +112,47 @@ class RecordingPortal : public QObject {
     int requests_ = 0;
 };
 
-// Everything the inhibitor sent before a call to this one has arrived by the time it returns.
-class Barrier : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "test.Barrier")
-
-  public slots:
-    Q_SCRIPTABLE void Pass() {}
-};
-
-QStringList g_warnings;
-
-void RecordWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        g_warnings << text;
-    }
-}
-
-// A session bus of the test's own: a daemon in a temporary folder that can start no services,
-// so that no real screen saver or portal is ever reached, with one connection for the
-// inhibitor and one for the stand-ins of the desktop's services.
-class PrivateBus {
+// The test's own bus with the inhibitor on its client connection and recording stand-ins of the
+// screen saver and the portal, which log every call they get.
+class InhibitorBus : public PrivateBus {
   public:
-    PrivateBus() {
-        const std::string config = dir_.Write(
-            "bus.conf", "<busconfig><type>session</type><listen>unix:dir=" + dir_.Path() +
-                            "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                            "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
-        // Its complaints about limits that root inside a container may not raise are noise.
-        daemon_.setStandardErrorFile(QString::fromStdString(dir_.File("bus.log")));
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--config-file=") + QString::fromStdString(config),
-                       QStringLiteral("--print-address=1"), QStringLiteral("--nofork"),
-                       QStringLiteral("--nopidfile")});
-        if (!QTest::qWaitFor([&] { return daemon_.canReadLine(); }, kWaitMs)) {
-            return;
-        }
-        const QString address = QString::fromUtf8(daemon_.readLine()).trimmed();
-        static int buses = 0;
-        ++buses;
-        clientName_ = QStringLiteral("inhibitor-%1").arg(buses);
-        serviceName_ = QStringLiteral("services-%1").arg(buses);
-        client_ = QDBusConnection::connectToBus(address, clientName_);
-        services_ = QDBusConnection::connectToBus(address, serviceName_);
-        services_.registerObject(QStringLiteral("/barrier"), &barrier_,
-                                 QDBusConnection::ExportScriptableSlots);
-    }
-    ~PrivateBus() {
+    ~InhibitorBus() {
         screenSaver_.reset();
         portal_.reset();
-        QDBusConnection::disconnectFromBus(clientName_);
-        QDBusConnection::disconnectFromBus(serviceName_);
-        daemon_.terminate();
-        daemon_.waitForFinished();
     }
 
-    bool Running() const { return client_.isConnected() && services_.isConnected(); }
-    QDBusConnection Client() const { return client_; }
-
     RecordingScreenSaver& OfferScreenSaver() {
-        screenSaver_ = std::make_unique<RecordingScreenSaver>(services_, log_);
-        services_.registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
-        services_.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), screenSaver_.get(),
-                                 QDBusConnection::ExportScriptableSlots);
+        screenSaver_ = std::make_unique<RecordingScreenSaver>(Services(), log_);
+        Services().registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                  screenSaver_.get(), QDBusConnection::ExportScriptableSlots);
+        Services().registerService(QStringLiteral("org.freedesktop.ScreenSaver"));
         return *screenSaver_;
     }
     RecordingPortal& OfferPortal() {
-        portal_ = std::make_unique<RecordingPortal>(services_, log_);
-        services_.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        services_.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal_.get(),
-                                 QDBusConnection::ExportScriptableSlots);
+        portal_ = std::make_unique<RecordingPortal>(Services(), log_);
+        Services().registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal_.get(),
+                                  QDBusConnection::ExportScriptableSlots);
+        Services().registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
         return *portal_;
     }
 
     bool WaitForCalls(qsizetype count) {
         return QTest::qWaitFor([&] { return log_.size() >= count; }, kWaitMs);
     }
-    // The calls once every exchange the inhibitor has begun has run its course. A call through
-    // the inhibitor's connection comes back only after all that was sent or received on it
-    // before; the replies' handlers run next, and what they send is caught by the next round.
+    // The calls once every exchange the inhibitor has begun has run its course.
     QStringList Settled() {
-        for (int round = 0; round < 3; ++round) {
-            const QDBusPendingCall pass = client_.asyncCall(QDBusMessage::createMethodCall(
-                services_.baseService(), QStringLiteral("/barrier"), QStringLiteral("test.Barrier"),
-                QStringLiteral("Pass")));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return pass.isFinished(); }, kWaitMs));
-            QCoreApplication::processEvents();
-        }
+        Settle();
         return log_;
     }
-    qsizetype Calls() const { return log_.size(); }
 
   private:
-    TempDir dir_;
-    QProcess daemon_;
-    QString clientName_;
-    QString serviceName_;
-    QDBusConnection client_{QString()};
-    QDBusConnection services_{QString()};
     QStringList log_;
-    Barrier barrier_;
     std::unique_ptr<RecordingScreenSaver> screenSaver_;
     std::unique_ptr<RecordingPortal> portal_;
 };
 
-// Nothing may be shown: every test fails on a warning from Qt or from the inhibitor.
-class ScreenSaverInhibitorTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        g_warnings.clear();
-        previousHandler_ = qInstallMessageHandler(RecordWarnings);
-    }
-    void TearDown() override {
-        qInstallMessageHandler(previousHandler_);
-        EXPECT_EQ(g_warnings, QStringList());
-    }
-
-    QtMessageHandler previousHandler_ = nullptr;
-};
+// Nothing may be shown: every test fails on a warning.
+class ScreenSaverInhibitorTest : public QuietTest {};
 
 TEST_F(ScreenSaverInhibitorTest, HoldsAnInhibitWhileNotAllowed) {
     const QString portalInhibit = QStringLiteral("Inhibit window '' flags 8 reason given");
@@ -253,7 +174,7 @@ TEST_F(ScreenSaverInhibitorTest, HoldsAnInhibitWhileNotAllowed) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
-        PrivateBus bus;
+        InhibitorBus bus;
         ASSERT_TRUE(bus.Running());
         if (c.screenSaver) {
             bus.OfferScreenSaver();
@@ -294,7 +215,7 @@ TEST_F(ScreenSaverInhibitorTest, ReleaseAskedWhileInhibitIsGrantedIsHonoured) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
-        PrivateBus bus;
+        InhibitorBus bus;
         ASSERT_TRUE(bus.Running());
         RecordingScreenSaver& screenSaver = bus.OfferScreenSaver();
         screenSaver.holdReplies = true;
@@ -321,7 +242,7 @@ TEST_F(ScreenSaverInhibitorTest, ReleaseAskedWhileInhibitIsGrantedIsHonoured) {
 }
 
 TEST_F(ScreenSaverInhibitorTest, RefusedInhibitIsDroppedQuietly) {
-    PrivateBus bus;
+    InhibitorBus bus;
     ASSERT_TRUE(bus.Running());
     bus.OfferPortal().refuse = true;
     ScreenSaverInhibitor inhibitor(bus.Client());
@@ -340,7 +261,7 @@ TEST_F(ScreenSaverInhibitorTest, RefusedInhibitIsDroppedQuietly) {
 }
 
 TEST_F(ScreenSaverInhibitorTest, WithoutServiceOrBusNothingHappens) {
-    PrivateBus bus;
+    InhibitorBus bus;
     ASSERT_TRUE(bus.Running());
     const struct {
         const char* label;

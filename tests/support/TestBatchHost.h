@@ -1,10 +1,11 @@
 #pragma once
-// A window stand-in for engine tests: settings the test sets, and the names of the sources whose
+// A window stand-in for engine tests: settings the test sets, the names of the sources whose
 // erase-failure boxes it would have shown, answered at once (after running `whileBoxIsOpen`, if
-// set).
+// set), and what it was told of the batch's progress.
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BatchHost.h"
@@ -21,9 +22,18 @@ class TestBatchHost : public BatchHost {
         }
     }
 
+    void EncoderLaunched(RunId run, const BatchPlace& place) override {
+        launched.emplace_back(run, place);
+    }
+    void BatchEnded(const std::vector<FinishedFile>& files) override {
+        endedBatches.push_back(files);
+    }
+
     CommandLine command = CommandLine::Command("lame", " -m s -h -v -V 0 -p");
     bool replaceOriginal = false;
     int priority = 4;
     std::vector<std::string> eraseFailures;
     std::function<void()> whileBoxIsOpen;
+    std::vector<std::pair<RunId, BatchPlace>> launched;
+    std::vector<std::vector<FinishedFile>> endedBatches;
 };

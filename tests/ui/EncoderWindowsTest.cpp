@@ -217,7 +217,7 @@ TEST_F(EncoderWindowsTest, ShowsTheRealEncodersProgress) {
         auto* shown = window->findChild<QPlainTextEdit*>();
         QObject::connect(shown, &QPlainTextEdit::textChanged, [&, window, shown] {
             percents.push_back(window->findChild<QProgressBar*>()->value());
-            timeLeft = window->findChild<QLabel*>()->text();
+            timeLeft = window->findChild<QLabel*>("TimeLeft")->text();
             text = shown->toPlainText();
         });
     });

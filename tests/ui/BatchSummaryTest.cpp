@@ -1,0 +1,92 @@
+#include "BatchSummary.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+std::vector<FinishedFile> Numbered(int count, FileResult result) {
+    std::vector<FinishedFile> files;
+    for (int i = 1; i <= count; ++i) {
+        files.push_back({std::to_string(i) + ".wav", result});
+    }
+    return files;
+}
+
+QStringList FailedLines(int from, int to) {
+    QStringList lines;
+    for (int i = from; i <= to; ++i) {
+        lines << QStringLiteral("%1.wav (encoder failed or was stopped)").arg(i);
+    }
+    return lines;
+}
+
+QStringList Prefixed(const QString& prefix, const QStringList& lines) {
+    QStringList prefixed;
+    for (const QString& line : lines) {
+        prefixed << prefix + line;
+    }
+    return prefixed;
+}
+
+TEST(BatchSummaryTest, SaysHowManyWereConvertedAndWhyEachOtherWasKept) {
+    std::vector<FinishedFile> eleven = Numbered(11, FileResult::EncoderFailed);
+    eleven.push_back({"12.wav", FileResult::Converted});
+    const struct {
+        const char* label;
+        std::vector<FinishedFile> files;
+        QString body;
+        QStringList lines;
+    } kCases[] = {
+        {"one file",
+         {{"SONG.WAV", FileResult::Converted}},
+         "1 file converted",
+         {"1 file converted"}},
+        {"twelve files",
+         Numbered(12, FileResult::Converted),
+         "12 files converted",
+         {"12 files converted"}},
+        {"every reason",
+         {{"good.wav", FileResult::Converted},
+          {"taken.wav", FileResult::ProducedNameTaken},
+          {"failed.wav", FileResult::EncoderFailed},
+          {"cut.wav", FileResult::NotWholeMp3},
+          {"final.wav", FileResult::FinalNameTaken},
+          {"moved.wav", FileResult::SourceChanged},
+          {"text.wav", FileResult::NotAWav},
+          {"locked.wav", FileResult::NotErased}},
+         "1 of 8 converted; kept: taken.wav (taken.wav.mp3 already exists), failed.wav (encoder "
+         "failed or was stopped), cut.wav (output is not a whole MP3), final.wav (final.mp3 "
+         "already exists), moved.wav (source changed during encoding), text.wav (source is no "
+         "WAV file), locked.wav (source could not be deleted)",
+         {"1 of 8 converted", "kept: taken.wav (taken.wav.mp3 already exists)",
+          "kept: failed.wav (encoder failed or was stopped)",
+          "kept: cut.wav (output is not a whole MP3)", "kept: final.wav (final.mp3 already exists)",
+          "kept: moved.wav (source changed during encoding)",
+          "kept: text.wav (source is no WAV file)",
+          "kept: locked.wav (source could not be deleted)"}},
+        {"a name that reads as markup or a placeholder",
+         {{"%1 & <b>.wav", FileResult::FinalNameTaken}},
+         "0 of 1 converted; kept: %1 & <b>.wav (%1 & <b>.mp3 already exists)",
+         {"0 of 1 converted", "kept: %1 & <b>.wav (%1 & <b>.mp3 already exists)"}},
+        {"ten kept are all named", Numbered(10, FileResult::EncoderFailed),
+         "0 of 10 converted; kept: " + FailedLines(1, 10).join(", "),
+         QStringList{"0 of 10 converted"} + Prefixed("kept: ", FailedLines(1, 10))},
+        {"eleven kept: ten named, the terminal gets all", eleven,
+         "1 of 12 converted; kept: " + FailedLines(1, 10).join(", ") + " and 1 more",
+         QStringList{"1 of 12 converted"} + Prefixed("kept: ", FailedLines(1, 11))},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const BatchSummary summary(c.files);
+        EXPECT_EQ(summary.Body(), c.body);
+        EXPECT_EQ(summary.Lines(), c.lines);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "BatchPlaceLabel.h"
+
+#include <QFile>
+#include <QResizeEvent>
+#include <algorithm>
+
+BatchPlaceLabel::BatchPlaceLabel(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("BatchPlace"));
+    // A long name must not widen the window: the line takes the width the window gives it.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void BatchPlaceLabel::SetPlace(const BatchPlace& place) {
+    name_ = QFile::decodeName(QByteArray::fromStdString(place.name));
+    number_ = QString::number(place.number);
+    count_ = QString::number(place.count);
+    setToolTip(Line(name_));
+    Fit();
+}
+
+void BatchPlaceLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    Fit();
+}
+
+QString BatchPlaceLabel::Line(const QString& name) const {
+    // One pass over the placeholders, so a name holding "%2" stays as it is.
+    return tr("%1, %2 of %3").arg(name, number_, count_);
+}
+
+void BatchPlaceLabel::Fit() {
+    if (name_.isEmpty()) {
+        return;
+    }
+    const int room = contentsRect().width() - fontMetrics().horizontalAdvance(Line(QString()));
+    setText(Line(fontMetrics().elidedText(name_, Qt::ElideMiddle, std::max(room, 0))));
+}

@@ -1,0 +1,83 @@
+#include "BatchSummary.h"
+
+#include <QFile>
+
+#include "EncoderContract.h"
+
+namespace {
+
+QString Decoded(const std::string& name) {
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+}  // namespace
+
+BatchSummary::BatchSummary(const std::vector<FinishedFile>& files) : total_(files.size()) {
+    for (const FinishedFile& file : files) {
+        if (file.result == FileResult::Converted) {
+            ++converted_;
+        } else {
+            kept_.push_back(file);
+        }
+    }
+}
+
+QString BatchSummary::Body() const {
+    if (kept_.empty()) {
+        return Headline();
+    }
+    QStringList named;
+    for (std::size_t i = 0; i < kept_.size() && named.size() < kNamedFiles; ++i) {
+        named << Kept(kept_[i]);
+    }
+    QString list = named.join(QStringLiteral(", "));
+    const int more = static_cast<int>(kept_.size()) - static_cast<int>(named.size());
+    if (more > 0) {
+        list = tr("%1 and %n more", nullptr, more).arg(list);
+    }
+    return tr("%1; kept: %2").arg(Headline(), list);
+}
+
+QStringList BatchSummary::Lines() const {
+    QStringList lines{Headline()};
+    for (const FinishedFile& file : kept_) {
+        lines << tr("kept: %1").arg(Kept(file));
+    }
+    return lines;
+}
+
+QString BatchSummary::Headline() const {
+    if (converted_ < total_) {
+        return tr("%1 of %2 converted").arg(converted_).arg(total_);
+    }
+    // English needs a text of its own for one file; a translation gives every plural form of
+    // the second.
+    return total_ == 1 ? tr("1 file converted")
+                       : tr("%n files converted", nullptr, static_cast<int>(total_));
+}
+
+QString BatchSummary::Kept(const FinishedFile& file) {
+    return tr("%1 (%2)").arg(Decoded(file.name), Reason(file));
+}
+
+QString BatchSummary::Reason(const FinishedFile& file) {
+    switch (file.result) {
+        case FileResult::ProducedNameTaken:
+            return tr("%1 already exists").arg(Decoded(ProducedName(file.name)));
+        case FileResult::FinalNameTaken:
+            return tr("%1 already exists").arg(Decoded(FinalName(ProducedName(file.name))));
+        case FileResult::EncoderFailed:
+            return tr("encoder failed or was stopped");
+        case FileResult::NotWholeMp3:
+            return tr("output is not a whole MP3");
+        case FileResult::SourceChanged:
+            return tr("source changed during encoding");
+        case FileResult::NotAWav:
+            return tr("source is no WAV file");
+        case FileResult::NotErased:
+            return tr("source could not be deleted");
+        case FileResult::Converted:
+            break;
+    }
+    return {};
+}
