@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "LameWindows.h"
 #include "PrivateBus.h"
 #include "RecordingNotifications.h"
 #include "Scripts.h"
@@ -21,16 +22,6 @@ namespace {
 
 constexpr int kEncoderTimeoutMs = 30000;
 constexpr int kMaxTicks = 1000;
-
-QList<QWidget*> LameWindows() {
-    QList<QWidget*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowTitle() == "LAME") {
-            found << widget;
-        }
-    }
-    return found;
-}
 
 // Standard error goes to a file while the object lives.
 class CapturedStderr {

@@ -15,6 +15,7 @@
 
 #include "BatchEngine.h"
 #include "EncoderWindow.h"
+#include "LameWindows.h"
 #include "LfnServices.h"
 #include "ProcessLauncher.h"
 #include "TempDir.h"
@@ -25,16 +26,6 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 using namespace std::chrono_literals;
-
-QList<QWidget*> LameWindows() {
-    QList<QWidget*> found;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowTitle() == "LAME") {
-            found << widget;
-        }
-    }
-    return found;
-}
 
 QString ShownText(QWidget* window) {
     return window->findChild<QPlainTextEdit*>()->toPlainText();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "LameWindows.h"
 #include "MarkingTranslator.h"
 #include "Scripts.h"
 #include "UiTestFixture.h"
@@ -172,8 +173,8 @@ TEST_F(TranslationTest, WhileTheEncoderRuns) {
     QWidget* lame = nullptr;
     const auto encoderWindow = [&] {
         lame = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->windowTitle() == QStringLiteral("LAME") && widget->isVisible()) {
+        for (QWidget* widget : LameWindows()) {
+            if (widget->isVisible()) {
                 lame = widget;
             }
         }
