@@ -36,13 +36,13 @@ front_cpu=$(awk '/^front_end_cpu_seconds/ { print $2 }' <<<"$batch_output")
 # The window: start-up time, idle CPU and peak memory of the real program on a virtual X server.
 mkdir -m 700 "$work/runtime"
 window_figures="$(HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash bench/measure-window.sh "$build/ondrix" "$idle_seconds")"
+    bash scripts/with-x-server.sh 1024x768 bash bench/measure-window.sh "$build/ondrix" "$idle_seconds")"
 read -r startup_ms idle_cpu_percent peak_kb <<<"$window_figures"
 
 # The windows while a stand-in encoder prints progress lines as fast as it can.
 mkdir "$work/flood"
 flood_figures="$(HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-    xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/bench_flood" "$work/flood" "$flood_seconds")"
+    bash scripts/with-x-server.sh 1024x768 "$build/bench/bench_flood" "$work/flood" "$flood_seconds")"
 flood_cpu=$(awk '/^flood_cpu_percent/ { print $2 }' <<<"$flood_figures")
 flood_peak_kb=$(awk '/^flood_peak_kib/ { print $2 }' <<<"$flood_figures")
 

@@ -36,6 +36,6 @@ else
 fi
 mkdir -m 700 "$home/runtime"
 HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/start-once.sh "$root/usr/bin/ondrix"
+    bash scripts/with-x-server.sh 1024x768 bash scripts/start-once.sh "$root/usr/bin/ondrix"
 grep -q '^Path=lame$' "$home/config/ondrix/ondrix.ini"
 echo "the packaged program starts, shows its window and closes cleanly"

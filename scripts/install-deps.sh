@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
     libgtest-dev
     lame mpg123 python3
-    xvfb xauth dbus e2fsprogs
+    xvfb dbus e2fsprogs
     fonts-dejavu-core
     librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
     openbox xdotool x11-utils

@@ -8,8 +8,9 @@ openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true' EXIT
 
-# A window mapped while the window manager is still starting may never be managed.
-for _ in $(seq 100); do
+# A window mapped while the window manager is still starting may never be managed. Both waits
+# allow for a full machine.
+for _ in $(seq 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
@@ -17,7 +18,7 @@ done
 "$program" &
 pid=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     window="$(xdotool search --onlyvisible --name '^Ondrix$' 2>/dev/null | head -n 1 || true)"
     [ -n "$window" ] && break
     sleep 0.1

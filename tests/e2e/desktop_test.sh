@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Black-box test of the built program on a real X server: started under a window manager and
 # driven as a user would, with clicks at the controls' places and a typed file-dialog answer;
-# the files on disk tell whether it worked. Usage: desktop_test.sh ONDRIX DESKTOP-ENTRY (inside
-# xvfb-run).
+# the files on disk tell whether it worked. Usage: desktop_test.sh ONDRIX DESKTOP-ENTRY (on an
+# X server of its own, such as scripts/with-x-server.sh gives).
 set -euo pipefail
 ondrix="$1"
 entry="$2"
@@ -22,8 +22,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {  # also shows what the running program has written to its error output
+fail() {  # also shows the windows on the screen and what the program wrote to its error output
     echo "FAIL: $*" >&2
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        echo "window on the screen: $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+    done
+    echo "active: $(xdotool getactivewindow getwindowname 2>/dev/null)" >&2
     cat "$work/ondrix.log" >&2 2>/dev/null || true
     exit 1
 }
@@ -49,15 +53,18 @@ click() {  # click X Y: a left click at client coordinates of the main window
     xdotool windowactivate --sync "$window" mousemove --window "$window" "$1" "$2" click 1
     sleep 0.3
 }
-other_window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" != "$window" ]; }
-main_window_active() { ! other_window_active; }
+file_dialog() { xdotool search --onlyvisible --name '^Open$' 2>/dev/null | head -n 1; }
+active_is() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+dialog_active() { active_is "$(file_dialog)"; }
+dialog_gone() { [ -z "$(file_dialog)" ] && active_is "$window"; }
 choose_file() {  # choose_file PATH: answers the open dialog by typing the path
-    # The modal dialog takes the activation when it opens and hands it back when it closes;
-    # a click before that would go to a window that still refuses input.
-    wait_for 30 other_window_active || fail "no file dialog"
+    # Keys go to the active window, so they are typed once the dialog is active; the next click
+    # waits until it is gone and the window active again, as a window under a modal dialog
+    # refuses input.
+    wait_for 30 dialog_active || fail "no file dialog"
     xdotool type --delay 5 "$1"
     xdotool key Return
-    wait_for 30 main_window_active || fail "file dialog stayed open"
+    wait_for 30 dialog_gone || fail "file dialog stayed open"
 }
 make_wav() {  # make_wav PATH: 300 ms of silence, 44.1 kHz stereo
     python3 - "$1" <<'PY'

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs COMMAND on a virtual X server of its own, stopped again after it. The server picks a free
+# display number itself, so runs side by side never meet on one display (two "xvfb-run -a" can
+# pick the same number, and the second then talks to the first's server).
+# Usage: with-x-server.sh WIDTHxHEIGHT COMMAND [ARG...]
+set -euo pipefail
+size="$1"
+shift
+
+number="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; rm -f "$number"' EXIT
+# It writes the number once it takes connections; on a full machine that was seen to take 11 s.
+for _ in $(seq 600); do
+    [ -s "$number" ] && break
+    kill -0 "$server" 2>/dev/null || { echo "the X server ended at its start" >&2; exit 1; }
+    sleep 0.1
+done
+[ -s "$number" ] || { echo "the X server did not start within 60 s" >&2; exit 1; }
+DISPLAY=":$(cat "$number")" "$@"
