@@ -10,7 +10,8 @@ shift
 number="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" 2>/dev/null &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -f "$number"' EXIT
+# Waited for, so its display is free again when this script ends.
+trap 'kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; rm -f "$number"' EXIT
 # It writes the number once it takes connections; on a full machine that was seen to take 11 s.
 for _ in $(seq 600); do
     [ -s "$number" ] && break
