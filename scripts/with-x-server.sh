@@ -8,14 +8,24 @@ size="$1"
 shift
 
 number="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" 2>/dev/null &
+messages="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" 2>"$messages" &
 server=$!
-# Waited for, so its display is free again when this script ends.
-trap 'kill "$server" 2>/dev/null && wait "$server" 2>/dev/null; rm -f "$number"' EXIT
+stop() {
+    # A server that ended by itself is the likeliest cause of a failure: say so.
+    if ! kill "$server" 2>/dev/null; then
+        echo "the X server ended by itself: $(cat "$messages")" >&2
+    else
+        # Waited for, so its display is free again when this script ends.
+        wait "$server" 2>/dev/null || true
+    fi
+    rm -f "$number" "$messages"
+}
+trap stop EXIT
 # It writes the number once it takes connections; on a full machine that was seen to take 11 s.
 for _ in $(seq 600); do
     [ -s "$number" ] && break
-    kill -0 "$server" 2>/dev/null || { echo "the X server ended at its start" >&2; exit 1; }
+    kill -0 "$server" 2>/dev/null || exit 1
     sleep 0.1
 done
 [ -s "$number" ] || { echo "the X server did not start within 60 s" >&2; exit 1; }

@@ -17,7 +17,9 @@ openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 pids=()
 cleanup() {
-    kill "${pids[@]}" "$wm" 2>/dev/null || true
+    # Only children still running: the number of one that ended may be another's by now. The
+    # program the desktop started ends with the X server.
+    kill $(jobs -p) 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -181,7 +183,6 @@ gio launch "$XDG_DATA_HOME/applications/$(basename "$entry")" \
     "$work/open/FIRST.WAV" || fail "launch through the desktop entry failed"
 wait_for 60 has_window || fail "no window after the launch"
 window="$(main_window)"
-pids+=("$(xdotool getwindowpid "$window")")
 click 160 115           # "start", with the file as the input
 wait_for 30 test -s "$work/open/FIRST.mp3" || fail "the opened file was not converted"
 wait_for 10 no_encoder_window || fail "encoder window stayed"

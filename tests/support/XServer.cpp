@@ -1,5 +1,7 @@
 #include "XServer.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kStartMs = 20000;
@@ -30,6 +32,11 @@ XServer::XServer(WindowManager windowManager) {
 
 XServer::~XServer() {
     Stop(windowManager_);
+    // A server that ended by itself is the likeliest cause of the test's failure: say so.
+    if (running_ && (server_.state() == QProcess::NotRunning || server_.waitForFinished(0))) {
+        std::fprintf(stderr, "The X server on %s ended by itself with %d: %s\n",
+                     qPrintable(display_), server_.exitCode(), messages_.readAll().constData());
+    }
     Stop(server_);
 }
 
@@ -42,7 +49,9 @@ QProcessEnvironment XServer::Environment() const {
 
 // The server picks a free display itself and writes its number once it takes connections.
 bool XServer::StartServer() {
-    server_.setStandardErrorFile(QProcess::nullDevice());
+    if (messages_.open()) {
+        server_.setStandardErrorFile(messages_.fileName());
+    }
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryFile>
 
 class XServer {
   public:
@@ -26,6 +27,8 @@ class XServer {
     bool StartWindowManager();
 
     QProcess server_;
+    // What the server writes on its error output, shown when it ends by itself.
+    QTemporaryFile messages_;
     QProcess windowManager_;
     QString display_;
     bool running_ = false;
