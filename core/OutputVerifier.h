@@ -1,0 +1,34 @@
+#pragma once
+// Judges a finished encoder output against its source, away from the caller's thread: is it a
+// whole MP3, and does it hold all of the source's sound at its level. Reading the sound and
+// where the work runs are left to implementations; what follows from a verdict is the caller's.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+enum class Verdict {
+    Matches,          // all of the source's sound, at its level
+    NotWholeMp3,      // cut, or no MP3 at all
+    Shorter,          // less sound than the source's bytes hold
+    Longer,           // more sound than the source's bytes hold
+    LevelDiffers,     // the level is off by more than a few dB
+    HeaderDisagrees,  // the MP3 holds all of the bytes' sound, but the source's header says else
+    SourceUnreadable,
+    Mp3Unreadable,
+};
+
+using VerificationId = std::uint64_t;
+inline constexpr VerificationId kNoVerification = 0;
+
+class OutputVerifier {
+  public:
+    virtual ~OutputVerifier() = default;
+
+    // Starts judging `mp3` against `source` and returns at once.
+    virtual VerificationId Verify(const std::string& source, const std::string& mp3) = 0;
+    // Nothing while the judgement runs; afterwards its verdict. Mp3Unreadable for unknown ids.
+    virtual std::optional<Verdict> Result(VerificationId id) const = 0;
+    // The caller has read the verdict and will not ask again.
+    virtual void Forget(VerificationId id) = 0;
+};
