@@ -12,6 +12,7 @@
 #include "ProcessLauncher.h"
 #include "TestBatchHost.h"
 #include "WavWriter.h"
+#include "WholeMp3Verifier.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ int WriteFiles(const std::string& folder, int count, int seconds) {
 int RunBatch(QCoreApplication& app, const std::string& folder) {
     LfnServices services;
     ProcessLauncher launcher;
+    WholeMp3Verifier verifier;
     TestBatchHost host;
-    BatchEngine engine(services, launcher, host);
+    BatchEngine engine(services, launcher, verifier, host);
     QTimer tick;
     tick.setInterval(100);
     QObject::connect(&tick, &QTimer::timeout, [&] {

@@ -99,7 +99,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
                          CellScale scale)
     : TColorWindow(title, scale.Scaled(kClientSize), bus),
       scale_(scale),
-      engine_(lfnServices_, launcher_, *this),
+      engine_(lfnServices_, launcher_, verifier_, *this),
       encoderWindows_(launcher_),
       profile_(profilePath),
       notifier_(bus) {

@@ -20,6 +20,7 @@
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "TColorWindow.h"
+#include "WholeMp3Verifier.h"
 
 class QCheckBox;
 class QLabel;
@@ -160,6 +161,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     ButtonKeyFilter buttonKeys_;
     ProcessLauncher launcher_;
     LfnServices lfnServices_;
+    WholeMp3Verifier verifier_;
     BatchEngine engine_;
     EncoderWindows encoderWindows_;
     ProfileFile profile_;

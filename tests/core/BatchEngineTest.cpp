@@ -1,8 +1,13 @@
 #include "BatchEngine.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +17,7 @@
 #include "EncoderContract.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
+#include "TestVerifier.h"
 #include "TmpfsMount.h"
 
 // Failure messages show the kinds by number, in the order FileResult lists them.
@@ -36,13 +42,15 @@ std::string FakeMp3(const std::string& text) {
 
 // Stands in for the encoder processes, so that a test decides when an encoder runs and how its
 // run ends. A successful run writes the output the real encoder would write; `whileEncoding`
-// then does what else should happen during the run.
+// then does what else should happen during the run. With `holdRuns` a run goes on until the
+// test ends it.
 class FakeLauncher : public EncoderLauncher {
   public:
     RunId Launch(const LaunchRequest& request) override {
         requests.push_back(request);
         const RunId id = requests.size();
-        outcomes[id] = nextOutcome;
+        outcomes[id] = holdRuns ? RunOutcome::Running : nextOutcome;
+        endings[id] = nextOutcome;
         if (nextOutcome == RunOutcome::Succeeded) {
             std::ofstream(request.arguments.back(), std::ios::binary)
                 << FakeMp3(request.arguments.end()[-2]);
@@ -52,17 +60,26 @@ class FakeLauncher : public EncoderLauncher {
         }
         return id;
     }
-    bool EncoderRunning() const override { return running; }
+    bool EncoderRunning() const override { return running || Running() > 0; }
     RunOutcome Outcome(RunId run) const override {
         const auto found = outcomes.find(run);
         return found == outcomes.end() ? RunOutcome::Failed : found->second;
     }
 
+    std::size_t Running() const {
+        return std::count_if(outcomes.begin(), outcomes.end(),
+                             [](const auto& run) { return run.second == RunOutcome::Running; });
+    }
+    void End(RunId run) { outcomes[run] = endings[run]; }
+
     std::vector<LaunchRequest> requests;
     std::map<RunId, RunOutcome> outcomes;
+    // How each held run ends.
+    std::map<RunId, RunOutcome> endings;
     RunOutcome nextOutcome = RunOutcome::Succeeded;
     std::function<void(const std::string& output)> whileEncoding;
     bool running = false;
+    bool holdRuns = false;
 };
 
 class BatchEngineTest : public testing::Test {
@@ -99,38 +116,56 @@ class BatchEngineTest : public testing::Test {
     TempDir dir_;
     LfnServices services_;
     FakeLauncher launcher_;
+    TestVerifier verifier_;
     TestBatchHost host_;
-    BatchEngine engine_{services_, launcher_, host_};
+    BatchEngine engine_{services_, launcher_, verifier_, host_};
 };
 
 // One character a tick: '.' no encoder runs, 'r' an encoder runs, 'B' begins a batch over
 // the test folder (no tick). The row lists the ticks (counted from 1) on which a launch happens.
+// A script with 'v' holds the verdicts back until each 'v' (no tick) gives them; its row may
+// list the ticks on which an output was sent to be judged.
 struct TickCase {
     const char* label;
     const char* script;
     std::vector<int> launchTicks;
+    std::optional<std::vector<int>> judgedTicks = std::nullopt;
 };
 
 class BatchTickTest : public BatchEngineTest, public testing::WithParamInterface<TickCase> {};
 
 TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
     AddFiles({"1.wav", "2.wav", "3.wav"});
+    const std::string script = GetParam().script;
+    verifier_.holdAnswers = script.find('v') != std::string::npos;
     std::vector<int> launchTicks;
+    std::vector<int> judgedTicks;
     int tick = 0;
-    for (const char* c = GetParam().script; *c != '\0'; ++c) {
-        if (*c == 'B') {
+    for (const char c : script) {
+        if (c == 'B') {
             engine_.BeginBatch(dir_.File("*.WAV"));
             continue;
         }
-        launcher_.running = *c == 'r';
-        const std::size_t before = launcher_.requests.size();
+        if (c == 'v') {
+            verifier_.AnswerAll();
+            continue;
+        }
+        launcher_.running = c == 'r';
+        const std::size_t launches = launcher_.requests.size();
+        const std::size_t judged = verifier_.asked.size();
         engine_.BatchStep();
         ++tick;
-        if (launcher_.requests.size() > before) {
+        if (launcher_.requests.size() > launches) {
             launchTicks.push_back(tick);
+        }
+        if (verifier_.asked.size() > judged) {
+            judgedTicks.push_back(tick);
         }
     }
     EXPECT_EQ(launchTicks, GetParam().launchTicks);
+    if (GetParam().judgedTicks) {
+        EXPECT_EQ(judgedTicks, *GetParam().judgedTicks);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
@@ -161,7 +196,25 @@ INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
                                                   "....B....."
                                                   ".........",
                                                   {8, 26}},
-                                         TickCase{"NothingHappensWithoutBatch", "..........", {}}),
+                                         TickCase{"NothingHappensWithoutBatch", "..........", {}},
+                                         // The judgement runs during the grace ticks.
+                                         TickCase{"VerdictWithinTheGraceAddsNoDelay",
+                                                  "B........"
+                                                  "...v......",
+                                                  {8, 17},
+                                                  {{9}}},
+                                         TickCase{"JudgedOnFirstTickWithoutEncoder",
+                                                  "B........"
+                                                  "rrr...v......",
+                                                  {8, 20},
+                                                  {{12}}},
+                                         // Each tick tries again, and nothing more is launched.
+                                         TickCase{"PendingVerdictHoldsTheStep",
+                                                  "B........"
+                                                  "........................."
+                                                  "v.",
+                                                  {8, 34},
+                                                  {{9}}}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
@@ -182,29 +235,65 @@ TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
     EXPECT_EQ(engine_.State().LastName, "b.WAV");
 }
 
-TEST_F(BatchEngineTest, AMatchingFolderIsHandedOverLikeAFileAndSurvives) {
-    AddFiles({"a.wav", "z.wav"});
-    std::filesystem::create_directory(dir_.File("sub.WAV"));
-    dir_.Write("sub.WAV/inner.wav", "inside");
-    host_.replaceOriginal = true;
-    engine_.BeginBatch(dir_.File("*.WAV"));
-    TickUntilLaunches(1);
-    // The encoder makes nothing of a folder.
-    launcher_.nextOutcome = RunOutcome::Failed;
-    TickUntilLaunches(2);
-    launcher_.nextOutcome = RunOutcome::Succeeded;
-    TickUntilIdle();
+// A socket bound at `path`, left there once closed.
+void MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    close(fd);
+}
 
-    EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("a.wav"), dir_.File("sub.WAV"),
-                                                          dir_.File("z.wav")}));
-    EXPECT_TRUE(std::filesystem::is_directory(dir_.File("sub.WAV")));
-    EXPECT_EQ(ReadFile(dir_.File("sub.WAV/inner.wav")), "inside");
-    EXPECT_FALSE(Exists(dir_.File("sub.mp3")));
-    EXPECT_TRUE(host_.eraseFailures.empty());
-    for (const char* name : {"a", "z"}) {
-        EXPECT_EQ(ReadFile(dir_.File(std::string(name) + ".mp3")),
-                  FakeMp3(dir_.File(std::string(name) + ".wav")));
-        EXPECT_FALSE(Exists(dir_.File(std::string(name) + ".wav")));
+TEST_F(BatchEngineTest, AMatchThatIsNoRegularFileKeepsItsPlaceButIsNeverOpenedNorLaunched) {
+    // A FIFO nobody writes to would block whoever opens it, the engine as well as the encoder.
+    const struct {
+        const char* label;
+        std::function<void(const std::string& path)> make;
+        std::string left;  // as FolderContents shows it
+    } kCases[] = {
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "|"},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "/"},
+        {"socket", MakeSocket, "?"},
+        {"link to a device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "-> /dev/zero"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const TempDir dir;
+        for (const char* name : {"a.wav", "z.wav"}) {
+            dir.Write(name, kWavHeader + name);
+        }
+        c.make(dir.File("m.wav"));
+        LfnServices services;
+        FakeLauncher launcher;
+        TestVerifier verifier;
+        TestBatchHost host;
+        host.replaceOriginal = true;
+        BatchEngine engine(services, launcher, verifier, host);
+        engine.BeginBatch(dir.File("*.wav"));
+        for (int tick = 0; tick < 100 && engine.State().Converting; ++tick) {
+            engine.BatchStep();
+        }
+
+        ASSERT_EQ(launcher.requests.size(), 2u);
+        EXPECT_EQ(launcher.requests[1].arguments.end()[-2], dir.File("z.wav"));
+        ASSERT_EQ(host.launched.size(), 2u);
+        EXPECT_EQ(host.launched[1].second.number, 3u);
+        EXPECT_EQ(host.launched[1].second.count, 3u);
+        const std::vector<FinishedFile> files = {{"a.wav", FileResult::Converted},
+                                                 {"m.wav", FileResult::NotRegularFile},
+                                                 {"z.wav", FileResult::Converted}};
+        EXPECT_EQ(host.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+        std::map<std::string, std::string> left = FolderContents(dir.Path());
+        EXPECT_EQ(left.erase("m.wav"), 1u);
+        EXPECT_EQ(FolderContents(dir.Path()).at("m.wav"), c.left);
+        EXPECT_EQ(left,
+                  (std::map<std::string, std::string>{{"a.mp3", FakeMp3(dir.File("a.wav"))},
+                                                      {"z.mp3", FakeMp3(dir.File("z.wav"))}}));
     }
 }
 
@@ -212,7 +301,8 @@ constexpr std::size_t kCutAt = 400;
 
 // One source "song.wav" converted with "replace original" on (unless the row turns it off): how
 // the engine deals with it, and every byte left in the folder afterwards. In `left`, "MP3" is the
-// encoder's output, "MP3 cut" its first kCutAt bytes and "-> name" a link into the folder.
+// encoder's output, "MP3 cut" its first kCutAt bytes and "-> name" a link into the folder. The
+// verifier says `verdict`, or without one whether the output is a whole MP3.
 struct FinishCase {
     const char* label;
     std::function<void(const TempDir&)> before;
@@ -221,6 +311,7 @@ struct FinishCase {
     bool replaceOriginal;
     FileResult result;
     std::map<std::string, std::string> left;
+    std::optional<Verdict> verdict = std::nullopt;
 };
 
 void PrintTo(const FinishCase& c, std::ostream* out) {
@@ -246,6 +337,7 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
         launcher_.whileEncoding = [&](const std::string& output) { c.whileEncoding(dir_, output); };
     }
     host_.replaceOriginal = c.replaceOriginal;
+    verifier_.verdict = c.verdict;
     engine_.BeginBatch(dir_.File("song.wav"));
     TickUntilIdle();
 
@@ -269,6 +361,18 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
     const bool tellsUser = c.result == FileResult::NotErased;
     EXPECT_EQ(host_.eraseFailures,
               tellsUser ? std::vector<std::string>{"song.wav"} : std::vector<std::string>{});
+    if (c.verdict) {
+        const std::vector<std::pair<std::string, std::string>> asked = {
+            {dir_.File("song.wav"), dir_.File("song.wav.mp3")}};
+        EXPECT_EQ(verifier_.asked, asked);
+    }
+    EXPECT_EQ(verifier_.forgotten.size(), verifier_.asked.size()) << "every verdict let go";
+}
+
+// A verifier's verdict on the output of a run that exited 0.
+FinishCase Judged(const char* label, Verdict verdict, FileResult result,
+                  std::map<std::string, std::string> left) {
+    return {label, {}, RunOutcome::Succeeded, {}, true, result, std::move(left), verdict};
 }
 
 void Write(const TempDir& dir, const std::string& name, const std::string& content) {
@@ -332,6 +436,40 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             FileResult::ProducedNameTaken,
             {{"song.wav", kSong}, {"song.wav.mp3", "/"}}},
+        Judged("MatchingOutputReplacesTheSource", Verdict::Matches, FileResult::Converted,
+               {{"song.mp3", "MP3"}}),
+        Judged("ShorterOutputKeepsItsNameAndTheSource", Verdict::Shorter, FileResult::Mp3Shorter,
+               {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("LongerOutputKeepsItsNameAndTheSource", Verdict::Longer, FileResult::Mp3Longer,
+               {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("OtherLevelKeepsItsNameAndTheSource", Verdict::LevelDiffers,
+               FileResult::LevelDiffers, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("UnreadableSourceKeepsItAndTheOutputsName", Verdict::SourceUnreadable,
+               FileResult::SourceUnreadable, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("UnreadableOutputKeepsItsNameAndTheSource", Verdict::Mp3Unreadable,
+               FileResult::Mp3Unreadable, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("OutputNoWholeMp3KeepsItsNameAndTheSource", Verdict::NotWholeMp3,
+               FileResult::NotWholeMp3, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("HeaderAtOddsWithTheSoundRenamesTheOutputAndKeepsTheSource",
+               Verdict::HeaderDisagrees, FileResult::HeaderDisagrees,
+               {{"song.wav", kSong}, {"song.mp3", "MP3"}}),
+        FinishCase{"HeaderAtOddsWithTheSoundAndFinalNameTaken",
+                   [](const TempDir& d) { Write(d, "song.mp3", "older mp3"); },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::FinalNameTaken,
+                   {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}, {"song.mp3", "older mp3"}},
+                   Verdict::HeaderDisagrees},
+        FinishCase{"EmptyOutputAfterExitZeroIsRemoved",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir&, const std::string& output) {
+                       std::filesystem::resize_file(output, 0);
+                   },
+                   true,
+                   FileResult::NotWholeMp3,
+                   {{"song.wav", kSong}}},
         FinishCase{"EncoderNeverWroteLeavesNoEmptyOutput",
                    {},
                    RunOutcome::Failed,
@@ -539,6 +677,28 @@ TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
     const std::vector<FinishedFile> files = {{"1.wav", FileResult::NotErased},
                                              {"2.wav", FileResult::Converted}};
     EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+}
+
+TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsItGo) {
+    AddFiles({"1.wav", "2.wav"});
+    verifier_.holdAnswers = true;
+    engine_.BeginBatch(dir_.File("1.wav"));
+    Tick(50);
+    EXPECT_TRUE(engine_.State().Converting);
+    EXPECT_TRUE(host_.endedBatches.empty());
+    EXPECT_TRUE(Exists(dir_.File("1.wav.mp3")));
+    verifier_.AnswerAll();
+    Tick(1);
+    EXPECT_FALSE(engine_.State().Converting);
+    EXPECT_EQ(host_.endedBatches.size(), 1u);
+    EXPECT_TRUE(Exists(dir_.File("1.mp3")));
+
+    engine_.BeginBatch(dir_.File("2.wav"));
+    Tick(10);
+    ASSERT_EQ(verifier_.asked.size(), 2u);
+    EXPECT_TRUE(verifier_.Pending());
+    engine_.BeginBatch(dir_.File("2.wav"));
+    EXPECT_EQ(verifier_.forgotten, (std::vector<VerificationId>{1, 2}));
 }
 
 TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {

@@ -1,4 +1,6 @@
 // Whole conversions with the real encoder, ticked every 100 ms as in the program.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <filesystem>
 
@@ -34,23 +36,33 @@ TEST_F(BatchConversionTest, FolderBatchWithOddNamesReplacesOriginals) {
     EXPECT_TRUE(host_.eraseFailures.empty());
 }
 
-// The real encoder reads a folder as an empty stream, exits 0 and writes an MP3 without audio,
-// which is renamed as any output; the folder is no sound file, so it stays, without a box.
-TEST_F(BatchConversionTest, AMatchingFolderIsHandedOverAndSurvivesAndTheBatchGoesOn) {
+// The real encoder would block on a FIFO for good and make an MP3 without sound of a folder or
+// a device; none of them is handed to it, and the batch goes on past them.
+TEST_F(BatchConversionTest, MatchesThatAreNoRegularFilesAreNeverHandedToTheEncoder) {
     AddWav("a.wav");
     AddWav("z.wav");
-    std::filesystem::create_directory(dir_.File("sub.WAV"));
-    dir_.Write("sub.WAV/inner.wav", "inside");
+    std::filesystem::create_directory(dir_.File("folder.WAV"));
+    dir_.Write("folder.WAV/inner.wav", "inside");
+    ASSERT_EQ(mkfifo(dir_.File("pipe.wav").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir_.File("zero.wav"));
     host_.replaceOriginal = true;
     RunBatch(dir_.File("*.WAV"));
-    EXPECT_TRUE(std::filesystem::is_directory(dir_.File("sub.WAV")));
-    EXPECT_EQ(ReadFile(dir_.File("sub.WAV/inner.wav")), "inside");
-    EXPECT_TRUE(Exists(dir_.File("sub.mp3")));
-    EXPECT_TRUE(host_.eraseFailures.empty());
+
+    const std::vector<FinishedFile> files = {{"a.wav", FileResult::Converted},
+                                             {"folder.WAV", FileResult::NotRegularFile},
+                                             {"pipe.wav", FileResult::NotRegularFile},
+                                             {"z.wav", FileResult::Converted},
+                                             {"zero.wav", FileResult::NotRegularFile}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+    std::map<std::string, std::string> left = FolderContents(dir_.Path());
     for (const char* name : {"a", "z"}) {
         ExpectValidMp3(dir_.File(std::string(name) + ".mp3"));
-        EXPECT_FALSE(Exists(dir_.File(std::string(name) + ".wav"))) << name;
+        left.erase(std::string(name) + ".mp3");
     }
+    EXPECT_EQ(left, (std::map<std::string, std::string>{{"folder.WAV", "/"},
+                                                        {"folder.WAV/inner.wav", "inside"},
+                                                        {"pipe.wav", "|"},
+                                                        {"zero.wav", "-> /dev/zero"}}));
 }
 
 TEST_F(BatchConversionTest, ExistingMp3IsNeverOverwritten) {

@@ -9,6 +9,7 @@
 #include "ProcessLauncher.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
+#include "WholeMp3Verifier.h"
 
 class RealBatchTest : public testing::Test {
   protected:
@@ -29,8 +30,9 @@ class RealBatchTest : public testing::Test {
     TempDir scratch_;
     LfnServices services_;
     ProcessLauncher launcher_;
+    WholeMp3Verifier verifier_;
     TestBatchHost host_;
-    BatchEngine engine_{services_, launcher_, host_};
+    BatchEngine engine_{services_, launcher_, verifier_, host_};
     QTimer tick_;
 
   private:

@@ -21,6 +21,7 @@
 #include "TempDir.h"
 #include "TestBatchHost.h"
 #include "WavWriter.h"
+#include "WholeMp3Verifier.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {
         CommandLine::Command(WriteEncoder("printf half > \"$2\"; echo working; exec sleep 30"), "");
     host.replaceOriginal = true;
     LfnServices services;
-    BatchEngine engine(services, launcher, host);
+    WholeMp3Verifier verifier;
+    BatchEngine engine(services, launcher, verifier, host);
     engine.BeginBatch(source);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
