@@ -102,6 +102,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       engine_(lfnServices_, launcher_, verifier_, *this),
       encoderWindows_(launcher_),
       profile_(profilePath),
+      jobs_(profile_),
       notifier_(bus) {
     setAttribute(Qt::WA_DeleteOnClose);
     QCoreApplication::instance()->installEventFilter(this);
@@ -308,6 +309,11 @@ void TMainWindow::SetupWindow() {
     displays_.PriorityBar->setRange(0, kPriorityMax);
     displays_.PriorityBar->setValue(kPriorityMax);
     BuildCommandLine();
+    engine_.SetJobs(jobs_.Jobs());
+    // Queued, so that the step runs after the launcher has dealt with the run's end.
+    connect(
+        &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
+        Qt::QueuedConnection);
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
     connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
@@ -348,7 +354,7 @@ void TMainWindow::Done() {
     if (sessionEnding_) {
         return;
     }
-    if (!profile_.WriteString(kSection, kPathKey, edits_.EncoderEdit->text())) {
+    if (!profile_.WriteString(kSection, kPathKey, edits_.EncoderEdit->text()) || !jobs_.Save()) {
         ShowMessageBox(this, tr("error during modifing win.ini"));
     }
 }

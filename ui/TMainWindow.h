@@ -15,6 +15,7 @@
 #include "DesktopNotifier.h"
 #include "DroppedInput.h"
 #include "EncoderWindows.h"
+#include "JobsSetting.h"
 #include "LfnServices.h"
 #include "Marquee.h"
 #include "ProcessLauncher.h"
@@ -165,6 +166,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     BatchEngine engine_;
     EncoderWindows encoderWindows_;
     ProfileFile profile_;
+    JobsSetting jobs_;
     DesktopNotifier notifier_;
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -50,7 +49,6 @@ class FakeLauncher : public EncoderLauncher {
         requests.push_back(request);
         const RunId id = requests.size();
         outcomes[id] = holdRuns ? RunOutcome::Running : nextOutcome;
-        endings[id] = nextOutcome;
         if (nextOutcome == RunOutcome::Succeeded) {
             std::ofstream(request.arguments.back(), std::ios::binary)
                 << FakeMp3(request.arguments.end()[-2]);
@@ -60,22 +58,28 @@ class FakeLauncher : public EncoderLauncher {
         }
         return id;
     }
-    bool EncoderRunning() const override { return running || Running() > 0; }
+    bool EncoderRunning() const override { return running || !RunningRuns().empty(); }
     RunOutcome Outcome(RunId run) const override {
         const auto found = outcomes.find(run);
         return found == outcomes.end() ? RunOutcome::Failed : found->second;
     }
 
-    std::size_t Running() const {
-        return std::count_if(outcomes.begin(), outcomes.end(),
-                             [](const auto& run) { return run.second == RunOutcome::Running; });
+    // The held runs, oldest first.
+    std::vector<RunId> RunningRuns() const {
+        std::vector<RunId> runs;
+        for (const auto& [run, outcome] : outcomes) {
+            if (outcome == RunOutcome::Running) {
+                runs.push_back(run);
+            }
+        }
+        return runs;
     }
-    void End(RunId run) { outcomes[run] = endings[run]; }
+    std::string InputOf(RunId run) const {
+        return std::filesystem::path(requests[run - 1].arguments.end()[-2]).filename();
+    }
 
     std::vector<LaunchRequest> requests;
     std::map<RunId, RunOutcome> outcomes;
-    // How each held run ends.
-    std::map<RunId, RunOutcome> endings;
     RunOutcome nextOutcome = RunOutcome::Succeeded;
     std::function<void(const std::string& output)> whileEncoding;
     bool running = false;
@@ -216,6 +220,147 @@ INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
                                                   {8, 34},
                                                   {{9}}}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+void Write(const TempDir& dir, const std::string& name, const std::string& content) {
+    dir.Write(name, content);
+}
+
+// A batch over the files a.wav to g.wav with `jobs` places and "replace original" on, whose
+// runs go on until the script ends them. One character an event: '.' a tick, 'o' or 'n' ends
+// the oldest or newest run, 'v' gives the verdicts held back (a script with 'v' holds them); each
+// of these three is followed by the engine's call for a run's end. `launched` has, per event,
+// the number of runs launched so far. The files named in `failing` end with a failed run, and
+// the erase-failure box of `locked` ends the oldest run and ticks while it is open.
+struct PlacesCase {
+    const char* label;
+    std::size_t jobs;
+    const char* script;
+    const char* launched;
+    std::vector<FinishedFile> summary;
+    std::function<void(const TempDir&)> before = {};
+    std::vector<std::string> failing = {};
+    const char* locked = nullptr;
+};
+
+void PrintTo(const PlacesCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+std::vector<FinishedFile> AllConverted(const char* names) {
+    std::vector<FinishedFile> files;
+    for (const char* name = names; *name != '\0'; ++name) {
+        files.push_back({std::string(1, *name) + ".wav", FileResult::Converted});
+    }
+    return files;
+}
+
+class BatchPlacesTest : public BatchEngineTest, public testing::WithParamInterface<PlacesCase> {
+  protected:
+    void EndRun(bool oldest) {
+        const std::vector<RunId> runs = launcher_.RunningRuns();
+        ASSERT_FALSE(runs.empty());
+        const RunId run = oldest ? runs.front() : runs.back();
+        const std::vector<std::string>& failing = GetParam().failing;
+        const bool fails =
+            std::find(failing.begin(), failing.end(), launcher_.InputOf(run)) != failing.end();
+        launcher_.outcomes[run] = fails ? RunOutcome::Failed : RunOutcome::Succeeded;
+    }
+    void Play(char event) {
+        if (event == '.') {
+            engine_.BatchStep();
+            return;
+        }
+        if (event == 'v') {
+            verifier_.AnswerAll();
+        } else {
+            EndRun(event == 'o');
+        }
+        engine_.RunOrVerdictEnded();
+    }
+    void ExpectPlacesKept() { EXPECT_LE(launcher_.RunningRuns().size(), GetParam().jobs); }
+};
+
+TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
+    const PlacesCase& c = GetParam();
+    AddFiles({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav", "g.wav"});
+    if (c.before) {
+        c.before(dir_);
+    }
+    std::optional<ImmutableFile> locked;
+    if (c.locked) {
+        locked.emplace(dir_.File(c.locked));
+        if (!locked->IsSet()) {
+            GTEST_SKIP() << "the immutable flag needs root on a file system that has it";
+        }
+        host_.whileBoxIsOpen = [this] {
+            const std::size_t launches = launcher_.requests.size();
+            const std::size_t running = launcher_.RunningRuns().size();
+            Play('o');
+            Play('.');
+            EXPECT_EQ(launcher_.requests.size(), launches)
+                << "a file started while the box was open";
+            EXPECT_EQ(launcher_.RunningRuns().size(), running - 1) << "the others go on";
+        };
+    }
+    const std::string script = c.script;
+    verifier_.holdAnswers = script.find('v') != std::string::npos;
+    launcher_.holdRuns = true;
+    host_.replaceOriginal = true;
+    engine_.SetJobs(c.jobs);
+    engine_.BeginBatch(dir_.File("*.wav"));
+    std::string launched;
+    for (const char event : script) {
+        Play(event);
+        ExpectPlacesKept();
+        launched += std::to_string(launcher_.requests.size());
+    }
+
+    EXPECT_EQ(launched, c.launched);
+    EXPECT_FALSE(engine_.State().Converting);
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{c.summary});
+    for (const FinishedFile& file : c.summary) {
+        const std::string name = file.name.substr(0, 1);
+        EXPECT_EQ(Exists(dir_.File(file.name)), file.result != FileResult::Converted) << name;
+    }
+    EXPECT_EQ(verifier_.forgotten.size(), verifier_.asked.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, BatchPlacesTest,
+    testing::Values(
+        // A run's end does not count as a tick: nine ticks without an encoder still act.
+        PlacesCase{"OnePlaceKeepsToTheTicks", 1,
+                   "........o.........o.........o.........o.........o.........o.........o......."
+                   "..",
+                   "0000000111111111122222222223333333333444444444455555555556666666666777777777"
+                   "77",
+                   AllConverted("abcdefg")},
+        // Runs that end last first still come in the batch's order.
+        PlacesCase{"ThreePlacesOverSevenFiles", 3, ".nnooooo", "34567777", AllConverted("abcdefg")},
+        PlacesCase{"SevenPlacesTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
+                   AllConverted("abcdefg")},
+        // A place waits for its file's verdict.
+        PlacesCase{"PendingVerdictsHoldTheirPlaces", 3, ".ooovooovov", "33336666777",
+                   AllConverted("abcdefg")},
+        PlacesCase{"FailureSkippedFilesAndEraseBoxInTheMiddle",
+                   3,
+                   ".ooo.o",
+                   "345555",
+                   {{"a.wav", FileResult::Converted},
+                    {"b.wav", FileResult::EncoderFailed},
+                    {"c.wav", FileResult::ProducedNameTaken},
+                    {"d.wav", FileResult::NotRegularFile},
+                    {"e.wav", FileResult::NotErased},
+                    {"f.wav", FileResult::Converted},
+                    {"g.wav", FileResult::Converted}},
+                   [](const TempDir& d) {
+                       Write(d, "c.wav.mp3", "earlier result");
+                       std::filesystem::remove(d.File("d.wav"));
+                       std::filesystem::create_directory(d.File("d.wav"));
+                   },
+                   {"b.wav"},
+                   "e.wav"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
     AddFiles({"b.WAV", "a.wav", "notes.txt"});
@@ -373,10 +518,6 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
 FinishCase Judged(const char* label, Verdict verdict, FileResult result,
                   std::map<std::string, std::string> left) {
     return {label, {}, RunOutcome::Succeeded, {}, true, result, std::move(left), verdict};
-}
-
-void Write(const TempDir& dir, const std::string& name, const std::string& content) {
-    dir.Write(name, content);
 }
 
 INSTANTIATE_TEST_SUITE_P(

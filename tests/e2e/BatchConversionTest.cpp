@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 
 #include "RealBatchTest.h"
@@ -96,6 +97,48 @@ TEST_F(BatchConversionTest, FailingEncoderDeletesNoSource) {
         EXPECT_FALSE(Exists(dir_.File("SONG.mp3")));
     }
     EXPECT_EQ(ReadFile(dir_.File("SONG.WAV.mp3")).size(), 1000u);
+}
+
+// Four at once, each file through every check: one output name taken, one source that is no
+// sound and one that is no regular file among them.
+TEST_F(BatchConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
+    const std::vector<std::string> good = {"1.wav", "2.wav", "4.wav", "6.wav", "7.wav", "8.wav"};
+    for (const std::string& name : good) {
+        AddWav(name);
+    }
+    AddWav("3.wav");
+    dir_.Write("3.wav.mp3", "an earlier result");
+    dir_.Write("5.wav", "just some notes, no sound");
+    ASSERT_EQ(mkfifo(dir_.File("9.wav").c_str(), 0644), 0);
+    std::size_t running = 0;
+    std::size_t mostRunning = 0;
+    QObject::connect(&launcher_, &ProcessLauncher::RunStarted,
+                     [&] { mostRunning = std::max(mostRunning, ++running); });
+    QObject::connect(&launcher_, &ProcessLauncher::RunEnded, [&] { --running; });
+    // As the window does: a run's end steps the batch at once.
+    QObject::connect(
+        &launcher_, &ProcessLauncher::RunEnded, &launcher_, [this] { engine_.RunOrVerdictEnded(); },
+        Qt::QueuedConnection);
+    host_.replaceOriginal = true;
+    engine_.SetJobs(4);
+    RunBatch(dir_.File("*.wav"));
+
+    EXPECT_EQ(mostRunning, 4u);
+    const std::vector<FinishedFile> files = {
+        {"1.wav", FileResult::Converted},         {"2.wav", FileResult::Converted},
+        {"3.wav", FileResult::ProducedNameTaken}, {"4.wav", FileResult::Converted},
+        {"5.wav", FileResult::NotAWav},           {"6.wav", FileResult::Converted},
+        {"7.wav", FileResult::Converted},         {"8.wav", FileResult::Converted},
+        {"9.wav", FileResult::NotRegularFile}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+    for (const std::string& name : good) {
+        ExpectValidMp3(dir_.File(name.substr(0, 1) + ".mp3"));
+        EXPECT_FALSE(Exists(dir_.File(name))) << name;
+    }
+    EXPECT_TRUE(Exists(dir_.File("3.wav")));
+    EXPECT_EQ(ReadFile(dir_.File("3.wav.mp3")), "an earlier result");
+    EXPECT_EQ(ReadFile(dir_.File("5.wav")), "just some notes, no sound");
+    EXPECT_TRUE(Exists(dir_.File("5.mp3")));
 }
 
 }  // namespace
