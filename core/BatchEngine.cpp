@@ -85,16 +85,20 @@ void BatchEngine::StepOneAtATime() {
     }
     // The first tick without an encoder sends the output to be judged, so that the judgement
     // runs during the grace ticks.
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        if (!places_[i].endTakenUp) {
-            TakeUpEnd(places_[i]);
-        }
-    }
+    TakeUpEndedRuns();
     // The count rests above the grace while a verdict is awaited, so that it cannot wrap.
     if (state_.WaitTicks <= kGraceTicks) {
         ++state_.WaitTicks;
         if (state_.WaitTicks <= kGraceTicks) {
             return;
+        }
+    }
+    // A run the launcher still counts as running is taken as ended after the grace; what it
+    // writes is left alone.
+    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
+        if (!places_[i].endTakenUp) {
+            places_[i].settled = FileResult::EncoderFailed;
+            places_[i].endTakenUp = true;
         }
     }
     FinishReady();
@@ -112,12 +116,7 @@ void BatchEngine::StepOneAtATime() {
 
 void BatchEngine::StepInParallel() {
     // The launcher tells each run's end, so no grace is needed.
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        InFlightFile& file = places_[i];
-        if (!file.endTakenUp && launcher_.Outcome(file.run) != RunOutcome::Running) {
-            TakeUpEnd(file);
-        }
-    }
+    TakeUpEndedRuns();
     FinishReady();
     while (state_.Converting && !searchExhausted_ && places_.Free()) {
         LaunchCurrentMatch();
@@ -177,11 +176,17 @@ std::optional<FileResult> BatchEngine::Launch(InFlightFile& file) {
     return std::nullopt;
 }
 
+void BatchEngine::TakeUpEndedRuns() {
+    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
+        InFlightFile& file = places_[i];
+        if (!file.endTakenUp && launcher_.Outcome(file.run) != RunOutcome::Running) {
+            TakeUpEnd(file);
+        }
+    }
+}
+
 void BatchEngine::TakeUpEnd(InFlightFile& file) {
     file.endTakenUp = true;
-    if (file.settled) {
-        return;
-    }
     const std::string produced = state_.InputDir + ProducedName(file.place.name);
     // An output still empty after its run would only block the next batch's run of its file.
     services_.LfnDeleteEmpty(produced);

@@ -57,6 +57,7 @@ class BatchEngine {
 
     void LaunchCurrentMatch();
     std::optional<FileResult> Launch(InFlightFile& file);
+    void TakeUpEndedRuns();
     void TakeUpEnd(InFlightFile& file);
     // Finishes every file whose verdict is in, each once.
     void FinishReady();

@@ -58,7 +58,9 @@ class FakeLauncher : public EncoderLauncher {
         }
         return id;
     }
-    bool EncoderRunning() const override { return running || !RunningRuns().empty(); }
+    bool EncoderRunning() const override {
+        return running || (heldRunsSeen && !RunningRuns().empty());
+    }
     RunOutcome Outcome(RunId run) const override {
         const auto found = outcomes.find(run);
         return found == outcomes.end() ? RunOutcome::Failed : found->second;
@@ -84,6 +86,9 @@ class FakeLauncher : public EncoderLauncher {
     std::function<void(const std::string& output)> whileEncoding;
     bool running = false;
     bool holdRuns = false;
+    // False: EncoderRunning misses the held runs, as it missed an encoder whose window had not
+    // appeared yet.
+    bool heldRunsSeen = true;
 };
 
 class BatchEngineTest : public testing::Test {
@@ -840,6 +845,24 @@ TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsIt
     EXPECT_TRUE(verifier_.Pending());
     engine_.BeginBatch(dir_.File("2.wav"));
     EXPECT_EQ(verifier_.forgotten, (std::vector<VerificationId>{1, 2}));
+}
+
+TEST_F(BatchEngineTest, ARunUnseenForTheGraceIsTakenAsEndedAndWhatItWritesIsLeftAlone) {
+    AddFiles({"song.wav"});
+    launcher_.holdRuns = true;
+    launcher_.heldRunsSeen = false;
+    launcher_.whileEncoding = [](const std::string& output) {
+        std::filesystem::resize_file(output, 0);
+    };
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("song.wav"));
+    TickUntilIdle();
+
+    EXPECT_EQ(engine_.State().LastResult, FileResult::EncoderFailed);
+    EXPECT_EQ(FolderContents(dir_.Path()),
+              (std::map<std::string, std::string>{{"song.wav", kWavHeader + "song.wav"},
+                                                  {"song.wav.mp3", ""}}));
+    EXPECT_TRUE(verifier_.asked.empty());
 }
 
 TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
