@@ -1,8 +1,7 @@
 #pragma once
-// Runs one input pattern as a sequence of encoder runs, advanced by one step per 100 ms tick:
-// one file at a time after a grace of ticks, or several at once, each launched as soon as a
-// place is free. Owns the batch state; the window, the launcher, the verifier and the file
-// services are borrowed.
+// Runs one input pattern as encoder runs, one step per 100 ms tick: one file at a time after a
+// grace of ticks, or several at once, each as soon as a place is free. Owns the batch state;
+// the window, the launcher, the verifier and the file services are borrowed.
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
-// The files of a batch in flight: at most a set number at once, kept in the order they were
-// handed on, each with its run, what its source was at launch and how far its end has come.
-// Launching and finishing them is left to the engine.
+// The files of a batch in flight, at most a set number, in the order they were handed on: each
+// with its run, what its source was at launch and how far its end has come. Launching and
+// finishing them is left to the engine.
 
 #include <cstddef>
 #include <optional>

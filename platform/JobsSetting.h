@@ -1,9 +1,8 @@
 #pragma once
-// How many encoders a batch may run at once, kept as the entry Jobs of the profile's [Ondrix]
-// section: read once, written back only when it was changed, so an untouched entry keeps its
-// bytes. What the number does to a batch is left to the engine; the file to ProfileFile.
+// How many encoders a batch may run at once, as the profile's [Ondrix] Jobs: read once, written
+// back only when changed, so an untouched entry keeps its bytes. What the number does to a
+// batch is left to the engine, the file to ProfileFile.
 
-#include <QString>
 
 class ProfileFile;
 

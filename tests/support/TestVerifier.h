@@ -1,7 +1,7 @@
 #pragma once
-// A verifier stand-in for engine tests: every judgement it is asked for, answered at once unless
-// the test holds the answers back, with the verdict the test set or, without one, Matches for a
-// whole MP3 and NotWholeMp3 for anything else.
+// A verifier stand-in for engine tests: answers at once unless the test holds the answers back,
+// with the verdict the test set or, without one, Matches for a whole MP3 and NotWholeMp3 for
+// anything else; keeps what it was asked.
 
 #include <map>
 #include <optional>
