@@ -3,7 +3,6 @@
 // back only when changed, so an untouched entry keeps its bytes. What the number does to a
 // batch is left to the engine, the file to ProfileFile.
 
-
 class ProfileFile;
 
 class JobsSetting {
