@@ -95,8 +95,8 @@ void TMainWindow::BindButton(const char* name, void (TMainWindow::*command)()) {
 }
 
 void TMainWindow::SetupWindow() {
-    Field("EncoderEdit")
-        ->setText(Bounded(profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation)));
+    storedLocation_ = profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation);
+    Field("EncoderEdit")->setText(Bounded(storedLocation_));
     SetInitialStates();
     InputEdit()->setEnabled(false);
     Field("ResampleEdit")->setEnabled(false);
@@ -352,7 +352,14 @@ void TMainWindow::Done() {
     if (sessionEnding_) {
         return;
     }
-    if (!profile_.WriteString(kSection, kPathKey, Field("EncoderEdit")->text())) {
+    if (!profile_.WriteString(kSection, kPathKey, LocationToSave())) {
         ShowMessageBox(this, tr("error during modifing win.ini"));
     }
+}
+
+QString TMainWindow::LocationToSave() const {
+    // The field shows no more than the start of a long stored value; left as it was shown, the
+    // value is kept whole rather than cut to what the field could hold.
+    const QString shown = Field("EncoderEdit")->text();
+    return shown == Bounded(storedLocation_) ? storedLocation_ : shown;
 }

@@ -76,6 +76,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void SetupWindow();
     void SetInitialStates();
     void Done();
+    QString LocationToSave() const;
 
     QPlainTextEdit* InputEdit() const;
     QLineEdit* Field(const char* name) const;
@@ -104,6 +105,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;
+    // The encoder location as the profile held it at start.
+    QString storedLocation_;
 
     bool shutDown_ = false;
     bool sessionEnding_ = false;

@@ -54,6 +54,30 @@ TEST_F(ProfileTest, AnEntryIsReadAsItsFirst259Characters) {
     EXPECT_EQ(Control<QLineEdit>("EncoderEdit")->text(), QString::fromStdString(kept));
 }
 
+TEST_F(ProfileTest, AnEntryLongerThanTheFieldIsCutOnlyWhenChanged) {
+    const std::string stored = "/opt/" + std::string(300, 'x') + "/lame";
+    const struct {
+        const char* name;
+        QString typed;  // empty: the field is left as it was shown
+        std::string saved;
+    } cases[] = {
+        {"left as shown: kept whole", {}, stored},
+        {"changed: the new value", QStringLiteral("/usr/bin/lame"), "/usr/bin/lame"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfile("[Other]\nKey=Value\n[Ondrix]\nPath=" + stored + "\n");
+        OpenWindow();
+        auto* encoder = Control<QLineEdit>("EncoderEdit");
+        EXPECT_EQ(encoder->text().size(), 259);
+        if (!c.typed.isEmpty()) {
+            encoder->setText(c.typed);
+        }
+        CloseWindow();
+        EXPECT_EQ(ProfileText(), "[Other]\nKey=Value\n[Ondrix]\nPath=" + c.saved + "\n");
+    }
+}
+
 TEST_F(ProfileTest, AFailedWriteShowsTheBoxAndTheWindowStillCloses) {
     // A regular file where the profile's folder would have to be.
     SetConfigHome(Home().Write("not-a-folder", ""));
