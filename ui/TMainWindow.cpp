@@ -161,7 +161,13 @@ bool TMainWindow::RefusedWhileEncoderRuns() {
     if (!launcher_.EncoderRunning()) {
         return false;
     }
+    // Files handed over by later starts arrive while the box is open; the one box answers them.
+    if (refusalShown_) {
+        return true;
+    }
+    refusalShown_ = true;
     ShowMessageBox(this, tr("LAME already running"), QMessageBox::Warning);
+    refusalShown_ = false;
     return true;
 }
 

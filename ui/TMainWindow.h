@@ -108,6 +108,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     // The encoder location as the profile held it at start.
     QString storedLocation_;
 
+    bool refusalShown_ = false;
     bool shutDown_ = false;
     bool sessionEnding_ = false;
 };
