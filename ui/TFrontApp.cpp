@@ -5,6 +5,7 @@
 
 #include "DesktopIdentity.h"
 #include "DisplayName.h"
+#include "LocalFileName.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "StartInput.h"
@@ -19,6 +20,10 @@ TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
     connect(&app_, &QGuiApplication::commitDataRequest, this, saveRequested);
     connect(&app_, &QGuiApplication::saveStateRequest, this, saveRequested);
     app_.installEventFilter(this);
+    // Read from the bytes, not Qt's list, so that a name that is no UTF-8 keeps its bytes.
+    for (int i = 0; i < argc; ++i) {
+        arguments_ << FromLocalFileName(argv[i]);
+    }
 }
 
 bool TFrontApp::eventFilter(QObject* watched, QEvent* event) {
@@ -31,7 +36,7 @@ bool TFrontApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int TFrontApp::Run() {
-    const StartInput input = ReadStartInput(QCoreApplication::arguments());
+    const StartInput input = ReadStartInput(arguments_);
     if (!input.error.isEmpty()) {
         std::fputs(qPrintable(input.error + u'\n'), stderr);
         return 1;

@@ -25,6 +25,7 @@ class TFrontApp : public QObject {
 
     QApplication app_;
     SingleInstanceGuard guard_;
+    QStringList arguments_;
     QPointer<TMainWindow> window_;
     // The session manager asked the program to save; its logout then ends the program with a
     // quit.

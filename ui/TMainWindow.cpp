@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -297,7 +296,7 @@ void TMainWindow::OpenInput(const QString& path) {
     }
     // The file dialog offers only existing files; a file gone since it was handed over is not
     // one the user could have chosen.
-    if (!QFileInfo(path).isFile()) {
+    if (!IsLocalFile(path)) {
         std::fputs(qPrintable(tr("ondrix: not a file: %1\n").arg(path)), stderr);
         return;
     }

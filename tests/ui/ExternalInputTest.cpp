@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "LocalFileName.h"
 #include "Scripts.h"
 #include "UiTestFixture.h"
 
@@ -170,6 +171,10 @@ TEST_F(ExternalInputTest, AHandedOverFileIsTakenAsIfChosen) {
     // Its long name, as the input's dialog gives it.
     window->OpenInput(Path("wavs/./Song.WAV"));
     EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
+    // A name that is no UTF-8 keeps its bytes on to what "start" hands the engine.
+    const std::string latin1 = Home().Write("wavs/caf\xe9.wav", "");
+    window->OpenInput(FromLocalFileName(latin1));
+    EXPECT_EQ(ToLocalFileName(Input()), latin1);
     // Gone since it was handed over, or a folder: not a file the input's dialog would offer.
     for (const char* name : {"wavs/Gone.WAV", "wavs"}) {
         SCOPED_TRACE(name);
