@@ -1,16 +1,7 @@
 #include "BatchSummary.h"
 
-#include <QFile>
-
 #include "EncoderContract.h"
-
-namespace {
-
-QString Decoded(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
-}  // namespace
+#include "LocalFileName.h"
 
 BatchSummary::BatchSummary(const std::vector<FinishedFile>& files) : total_(files.size()) {
     for (const FinishedFile& file : files) {
@@ -57,15 +48,16 @@ QString BatchSummary::Headline() const {
 }
 
 QString BatchSummary::Kept(const FinishedFile& file) {
-    return tr("%1 (%2)").arg(Decoded(file.name), Reason(file));
+    return tr("%1 (%2)").arg(FromLocalFileName(file.name), Reason(file));
 }
 
 QString BatchSummary::Reason(const FinishedFile& file) {
     switch (file.result) {
         case FileResult::ProducedNameTaken:
-            return tr("%1 already exists").arg(Decoded(ProducedName(file.name)));
+            return tr("%1 already exists").arg(FromLocalFileName(ProducedName(file.name)));
         case FileResult::FinalNameTaken:
-            return tr("%1 already exists").arg(Decoded(FinalName(ProducedName(file.name))));
+            return tr("%1 already exists")
+                .arg(FromLocalFileName(FinalName(ProducedName(file.name))));
         case FileResult::EncoderFailed:
             return tr("encoder failed or was stopped");
         case FileResult::NotWholeMp3:

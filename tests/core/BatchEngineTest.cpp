@@ -111,6 +111,10 @@ struct TickCase {
     std::vector<int> launchTicks;
 };
 
+void PrintTo(const TickCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class BatchTickTest : public BatchEngineTest, public testing::WithParamInterface<TickCase> {};
 
 TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
