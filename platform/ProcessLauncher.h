@@ -14,6 +14,8 @@
 
 class QSocketNotifier;
 
+// Not QProcess: its destructor kills the child, and an encoder must outlive the window that
+// started it, finishing its file when the window is closed mid-batch.
 class ProcessLauncher : public QObject, public EncoderLauncher {
     Q_OBJECT
 

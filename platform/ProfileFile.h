@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+// Not QSettings: it writes the whole file anew, in its own layout, so other programs' sections,
+// comments and byte encodings would not survive a save.
 class ProfileFile {
   public:
     // $XDG_CONFIG_HOME/ondrix/ondrix.ini, or ~/.config/ondrix/ondrix.ini when the variable is

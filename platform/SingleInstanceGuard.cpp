@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLocalSocket>
 
+#include "LocalFileName.h"
+
 namespace {
 
 constexpr char kShowRequest[] = "show\n";
@@ -20,7 +22,8 @@ constexpr qint64 kMaxPath = PATH_MAX;
 constexpr qint64 kMaxLine = sizeof(kOpenRequest) + 3 * kMaxPath + 1;
 
 QByteArray OpenRequest(const QString& path) {
-    return kOpenRequest + QFile::encodeName(path).toPercentEncoding() + '\n';
+    return kOpenRequest + QByteArray::fromStdString(ToLocalFileName(path)).toPercentEncoding() +
+           '\n';
 }
 
 // The path of an open request; empty for a request that names no absolute path of bounded
@@ -34,7 +37,7 @@ QString RequestedPath(const QByteArray& line) {
     if (bytes.size() > kMaxPath || bytes.contains('\0') || !bytes.startsWith('/')) {
         return {};
     }
-    return QFile::decodeName(bytes);
+    return FromLocalFileName(bytes.toStdString());
 }
 
 // Opened without following links and checked on the open folder itself, so a link or a folder

@@ -138,60 +138,7 @@ Ondrix developers</source>
     </message>
 </context>
 <context>
-    <name>ScreenSaverInhibitor</name>
-    <message>
-        <source>The screen saver is not allowed in Ondrix</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>StartInput</name>
-    <message>
-        <source>Start with FILE as the input, as if chosen with its &quot;...&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ondrix: only one FILE can be opened at a time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ondrix: not a file: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TColorWindow</name>
-    <message>
-        <source>Minimize</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TMainWindow</name>
-    <message>
-        <source>n/a</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>!!! ERROR at vbr quality settings: only numeric values are allowed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>!!! ERROR at bitrate settings: only numeric values are allowed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>!!! ERROR at resample settings: only numeric values are allowed</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>MainForm</name>
     <message>
         <source>input</source>
         <translation type="unfinished"></translation>
@@ -333,11 +280,59 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>error during modifing win.ini</source>
+        <source>n/a</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenSaverInhibitor</name>
+    <message>
+        <source>The screen saver is not allowed in Ondrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartInput</name>
+    <message>
+        <source>Start with FILE as the input, as if chosen with its &quot;...&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 can not be erased</source>
+        <source>ondrix: only one FILE can be opened at a time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ondrix: not a file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TColorWindow</name>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TMainWindow</name>
+    <message>
+        <source>!!! ERROR at vbr quality settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!!! ERROR at bitrate settings: only numeric values are allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>!!! ERROR at resample settings: only numeric values are allowed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -367,6 +362,14 @@ Ondrix developers</source>
     <message>
         <source>ondrix: not a file: %1
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can not be erased</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>error during modifing win.ini</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

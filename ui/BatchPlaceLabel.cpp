@@ -1,8 +1,9 @@
 #include "BatchPlaceLabel.h"
 
-#include <QFile>
 #include <QResizeEvent>
 #include <algorithm>
+
+#include "LocalFileName.h"
 
 BatchPlaceLabel::BatchPlaceLabel(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("BatchPlace"));
@@ -11,7 +12,7 @@ BatchPlaceLabel::BatchPlaceLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void BatchPlaceLabel::SetPlace(const BatchPlace& place) {
-    name_ = QFile::decodeName(QByteArray::fromStdString(place.name));
+    name_ = FromLocalFileName(place.name);
     number_ = QString::number(place.number);
     count_ = QString::number(place.count);
     setToolTip(Line(name_));

@@ -1,16 +1,7 @@
 #include "BatchSummary.h"
 
-#include <QFile>
-
 #include "EncoderContract.h"
-
-namespace {
-
-QString Decoded(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
-}  // namespace
+#include "LocalFileName.h"
 
 BatchSummary::BatchSummary(const std::vector<FinishedFile>& files) : total_(files.size()) {
     for (const FinishedFile& file : files) {
@@ -57,7 +48,7 @@ QString BatchSummary::Headline() const {
 }
 
 QString BatchSummary::Kept(const FinishedFile& file) {
-    return tr("%1 (%2)").arg(Decoded(file.name), Reason(file));
+    return tr("%1 (%2)").arg(FromLocalFileName(file.name), Reason(file));
 }
 
 QString BatchSummary::Reason(const FinishedFile& file) {
@@ -65,9 +56,10 @@ QString BatchSummary::Reason(const FinishedFile& file) {
         case FileResult::NotRegularFile:
             return tr("not a regular file");
         case FileResult::ProducedNameTaken:
-            return tr("%1 already exists").arg(Decoded(ProducedName(file.name)));
+            return tr("%1 already exists").arg(FromLocalFileName(ProducedName(file.name)));
         case FileResult::FinalNameTaken:
-            return tr("%1 already exists").arg(Decoded(FinalName(ProducedName(file.name))));
+            return tr("%1 already exists")
+                .arg(FromLocalFileName(FinalName(ProducedName(file.name))));
         case FileResult::EncoderFailed:
             return tr("encoder failed or was stopped");
         case FileResult::NotWholeMp3:
@@ -84,7 +76,7 @@ QString BatchSummary::Reason(const FinishedFile& file) {
             return tr("MP3 could not be read back");
         case FileResult::HeaderDisagrees:
             return tr("its header does not match its sound; %1 holds all of it")
-                .arg(Decoded(FinalName(ProducedName(file.name))));
+                .arg(FromLocalFileName(FinalName(ProducedName(file.name))));
         case FileResult::SourceChanged:
             return tr("source changed during encoding");
         case FileResult::NotAWav:

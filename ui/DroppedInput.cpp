@@ -4,16 +4,16 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "LocalFileName.h"
+
 DroppedInput ReadDroppedInput(const QMimeData* data) {
     if (data == nullptr || data->urls().size() != 1) {
         return {};
     }
-    const QUrl url = data->urls().constFirst();
-    // A file URL naming another host is a share this machine cannot open by that path.
-    if (!url.isLocalFile() || !url.host().isEmpty()) {
+    const QString path = LocalFileOfUrl(data->urls().constFirst());
+    if (path.isEmpty()) {
         return {};
     }
-    const QString path = url.toLocalFile();
     const QFileInfo info(path);
     if (info.isDir()) {
         return {DroppedInput::Kind::Folder, path};

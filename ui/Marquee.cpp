@@ -1,18 +1,27 @@
 #include "Marquee.h"
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <algorithm>
+
 namespace {
 
-// The field shows about this many characters; a longer text turns back when its end is shown.
-constexpr int kVisibleCharacters = 30;
+// The longest text the marquee measures; longer texts scroll as if they ended there.
+constexpr int kTextLimit = 259;
 
 }  // namespace
 
-int Marquee::Tick(int textLength) {
-    const int step = scrollStep_;
-    scrollPos_ = static_cast<std::int16_t>(scrollPos_ + step);
-    const auto turnAt = static_cast<std::int16_t>(textLength - kVisibleCharacters);
-    if (turnAt <= scrollPos_ || scrollPos_ <= 0) {
-        scrollStep_ = static_cast<std::int8_t>(-scrollStep_);
-    }
-    return step;
+Marquee::Marquee(QPlainTextEdit* field) : field_(field) {}
+
+void Marquee::Tick() {
+    state_.Tick(std::min<int>(field_->toPlainText().size(), kTextLimit));
+    ScrollTo(state_.ScrollPos());
+}
+
+void Marquee::ScrollTo(int characters) {
+    QScrollBar* sideways = field_->horizontalScrollBar();
+    const int offset = characters * field_->fontMetrics().averageCharWidth();
+    // The field's own range ends where its text does; the marquee goes on past the end.
+    sideways->setMaximum(std::max(sideways->maximum(), offset));
+    sideways->setValue(offset);
 }

@@ -2,7 +2,35 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
+#include <QUrl>
+#include <filesystem>
+
+#include "LocalFileName.h"
+
+namespace {
+
+// A file manager may hand the file over as a file URL.
+QString NameOfArgument(const QString& argument) {
+    if (argument.startsWith(QLatin1String("file:"))) {
+        const QString path = LocalFileOfUrl(QUrl(argument));
+        if (!path.isEmpty()) {
+            return path;
+        }
+    }
+    return argument;
+}
+
+// Absolute against the folder started in, by the names' own bytes, "." and ".." resolved.
+QString AbsoluteName(const QString& name) {
+    if (QDir::isAbsolutePath(name)) {
+        return QDir::cleanPath(name);
+    }
+    const QString folder = FromLocalFileName(std::filesystem::current_path().string());
+    return QDir::cleanPath(folder + u'/' + name);
+}
+
+}  // namespace
 
 void AddFileArgument(QCommandLineParser& parser) {
     parser.addPositionalArgument(
@@ -26,12 +54,12 @@ StartInput ReadStartInput(const QStringList& arguments) {
                 QCoreApplication::translate("StartInput",
                                             "ondrix: only one FILE can be opened at a time")};
     }
-    const QFileInfo file(files.constFirst());
+    const QString name = NameOfArgument(files.constFirst());
     // What the input's file dialog would let the user choose: an existing file, not a folder.
-    if (!file.isFile()) {
+    if (!IsLocalFile(name)) {
         return {{},
                 QCoreApplication::translate("StartInput", "ondrix: not a file: %1")
                     .arg(files.constFirst())};
     }
-    return {file.absoluteFilePath(), {}};
+    return {AbsoluteName(name), {}};
 }

@@ -1,7 +1,6 @@
 #include "TColorWindow.h"
 
 #include <QContextMenuEvent>
-#include <QIcon>
 #include <QMenu>
 
 #include "TAboutDialog.h"
@@ -12,7 +11,6 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
                            Qt::WindowCloseButtonHint),
       inhibitor_(bus) {
     setWindowTitle(title);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/10001.svg")));
     setFixedSize(clientSize);
     ApplyColors();
     CreateSystemMenu();

@@ -1,9 +1,11 @@
 #include "TFrontApp.h"
 
+#include <QSessionManager>
 #include <cstdio>
 
 #include "DesktopIdentity.h"
 #include "DisplayName.h"
+#include "LocalFileName.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
 #include "StartInput.h"
@@ -12,10 +14,29 @@
 TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
     ProcessLauncher::RestoreChildSignal();
     SetDesktopIdentity();
+    // A logout first asks to save, then quits; a quit without that request is the program's
+    // own and closes the window as the user would.
+    const auto saveRequested = [this](QSessionManager& /*manager*/) { saveRequested_ = true; };
+    connect(&app_, &QGuiApplication::commitDataRequest, this, saveRequested);
+    connect(&app_, &QGuiApplication::saveStateRequest, this, saveRequested);
+    app_.installEventFilter(this);
+    // Read from the bytes, not Qt's list, so that a name that is no UTF-8 keeps its bytes.
+    for (int i = 0; i < argc; ++i) {
+        arguments_ << FromLocalFileName(argv[i]);
+    }
+}
+
+bool TFrontApp::eventFilter(QObject* watched, QEvent* event) {
+    // A checkpoint, or a logout that is cancelled, asks to save as well but never quits; the
+    // window then still saves when the user closes it.
+    if (watched == &app_ && event->type() == QEvent::Quit && saveRequested_ && window_) {
+        window_->EndWithSession();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int TFrontApp::Run() {
-    const StartInput input = ReadStartInput(QCoreApplication::arguments());
+    const StartInput input = ReadStartInput(arguments_);
     if (!input.error.isEmpty()) {
         std::fputs(qPrintable(input.error + u'\n'), stderr);
         return 1;
@@ -31,6 +52,7 @@ int TFrontApp::Run() {
 void TFrontApp::InitMainWindow(const QString& input) {
     auto* window = new TMainWindow(QStringLiteral("Ondrix"), ProfileFile::DefaultPath(),
                                    QDBusConnection::sessionBus());
+    window_ = window;
     QObject::connect(&guard_, &SingleInstanceGuard::ShowRequested, window,
                      &TMainWindow::ShowWithoutActivating);
     // Queued, so that a message box the file brings does not open inside the guard's reading.

@@ -141,6 +141,10 @@ struct TickCase {
     std::optional<std::vector<int>> judgedTicks = std::nullopt;
 };
 
+void PrintTo(const TickCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class BatchTickTest : public BatchEngineTest, public testing::WithParamInterface<TickCase> {};
 
 TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {

@@ -11,6 +11,10 @@ struct NamingCase {
     const char* final;
 };
 
+void PrintTo(const NamingCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class OutputNamingTest : public testing::TestWithParam<NamingCase> {};
 
 TEST_P(OutputNamingTest, ProducedAndFinalNames) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "LocalFileName.h"
 #include "SingleInstanceGuard.h"
 #include "UiTestFixture.h"
 
@@ -155,19 +156,38 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFileOverAsAnAbsolutePath) {
     QSignalSpy opened(&running, &SingleInstanceGuard::OpenRequested);
     QSignalSpy shown(&running, &SingleInstanceGuard::ShowRequested);
     std::filesystem::create_directories(Home().File("wavs"));
-    Home().Write("wavs/SONG.WAV", "");
-    // Started in the file's folder with its bare name: the running instance stands elsewhere.
-    // Qt's own options beside it are Qt's, not a second FILE.
+    const std::string song = Home().Write("wavs/SONG.WAV", "");
+    const std::string latin1 = Home().Write("wavs/caf\xe9.WAV", "");
+    const struct {
+        const char* label;
+        std::string argument;  // as printf's %b reads it, so it may hold any byte
+        std::string handedOver;
+    } kCases[] = {
+        {"a bare name", "SONG.WAV", song},
+        {"a name that is no UTF-8", "caf\\0351.WAV", latin1},
+        {"a file URL", "file://" + song, song},
+        {"a file URL of a name that is no UTF-8", "file://" + Home().File("wavs/caf%E9.WAV"),
+         latin1},
+    };
+    // Started in the file's folder: the running instance stands elsewhere. Qt's own options
+    // beside the file are Qt's, not a second FILE.
     QDir::setCurrent(QString::fromStdString(Home().File("wavs")));
-    QProcess* second = Start(
-        QStringLiteral(ONDRIX_EXECUTABLE),
-        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("SONG.WAV")});
-    // Waited for with the event loop running, since this guard answers from it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, kStartTimeoutMs));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; }, kStartTimeoutMs));
-    ExpectEndedWithZero(second);
-    EXPECT_EQ(opened.at(0).at(0).toString(), QString::fromStdString(Home().File("wavs/SONG.WAV")));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        opened.clear();
+        // Through the shell, since a QProcess argument is text and could not hold every byte.
+        QProcess* second =
+            Start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral(R"sh(exec "$0" -platform offscreen "$(printf '%b' "$1")")sh"),
+                   QStringLiteral(ONDRIX_EXECUTABLE), QString::fromStdString(c.argument)});
+        // Waited for with the event loop running, since this guard answers from it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() == 1; }, kStartTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second->state() == QProcess::NotRunning; },
+                                    kStartTimeoutMs));
+        ExpectEndedWithZero(second);
+        EXPECT_EQ(ToLocalFileName(opened.at(0).at(0).toString()), c.handedOver);
+    }
     EXPECT_EQ(shown.count(), 0);
 }
 

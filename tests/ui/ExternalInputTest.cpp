@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "LocalFileName.h"
 #include "Scripts.h"
 #include "UiTestFixture.h"
 
@@ -33,6 +34,30 @@ class ExternalInputTest : public UiTestFixture {
     }
     QString Path(const char* name) const { return QString::fromStdString(Home().File(name)); }
     QString Input() { return Control<QPlainTextEdit>("InputEdit")->toPlainText(); }
+
+    // A window whose batch has started an encoder that runs until EndEncoder.
+    TMainWindow* OpenWindowWithEncoderRunning() {
+        const std::string encoder = WriteScript(
+            Home().File("encoder"), "while [ ! -e '" + Release() + "' ]; do sleep 0.05; done");
+        TMainWindow* window = OpenShownWindow();
+        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(Path("wavs/Song.WAV"));
+        Control<QPushButton>("StartButton")->click();
+        while (window->Engine().State().LastName.empty()) {
+            window->TimerTick();
+        }
+        return window;
+    }
+    void EndEncoder() {
+        Home().Write("release", "");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                window_->TimerTick();
+                return !window_->Engine().State().Converting;
+            },
+            kWaitMs));
+    }
+    std::string Release() const { return Home().File("release"); }
 
     TMainWindow* OpenShownWindow() {
         TMainWindow* window = OpenWindow();
@@ -146,6 +171,10 @@ TEST_F(ExternalInputTest, AHandedOverFileIsTakenAsIfChosen) {
     // Its long name, as the input's dialog gives it.
     window->OpenInput(Path("wavs/./Song.WAV"));
     EXPECT_EQ(Input(), Path("wavs/Song.WAV"));
+    // A name that is no UTF-8 keeps its bytes on to what "start" hands the engine.
+    const std::string latin1 = Home().Write("wavs/caf\xe9.wav", "");
+    window->OpenInput(FromLocalFileName(latin1));
+    EXPECT_EQ(ToLocalFileName(Input()), latin1);
     // Gone since it was handed over, or a folder: not a file the input's dialog would offer.
     for (const char* name : {"wavs/Gone.WAV", "wavs"}) {
         SCOPED_TRACE(name);
@@ -156,16 +185,7 @@ TEST_F(ExternalInputTest, AHandedOverFileIsTakenAsIfChosen) {
 }
 
 TEST_F(ExternalInputTest, WhileTheEncoderRunsADropOrAHandedOverFileOnlySaysSo) {
-    const std::string release = Home().File("release");
-    const std::string encoder = WriteScript(
-        Home().File("encoder"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done");
-    TMainWindow* window = OpenShownWindow();
-    Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
-    Control<QPlainTextEdit>("InputEdit")->setPlainText(Path("wavs/Song.WAV"));
-    Control<QPushButton>("StartButton")->click();
-    while (window->Engine().State().LastName.empty()) {
-        window->TimerTick();
-    }
+    TMainWindow* window = OpenWindowWithEncoderRunning();
     const QString before = Input();
     ExpectDialog(AnswerBox(QStringLiteral("LAME already running"), QMessageBox::Warning));
     // The cursor still takes the drop, so that the window can say why it does nothing with it.
@@ -178,13 +198,29 @@ TEST_F(ExternalInputTest, WhileTheEncoderRunsADropOrAHandedOverFileOnlySaysSo) {
     EXPECT_EQ(PendingDialogs(), 0u);
     EXPECT_EQ(Input(), before);
 
-    Home().Write("release", "");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [window] {
-            window->TimerTick();
-            return !window->Engine().State().Converting;
-        },
-        kWaitMs));
+    EndEncoder();
+}
+
+TEST_F(ExternalInputTest, HandOversWhileTheRefusalIsOpenShowNoFurtherBox) {
+    TMainWindow* window = OpenWindowWithEncoderRunning();
+    const QString before = Input();
+    const QString other = QString::fromStdString(Home().Write("wavs/Other.wav", ""));
+    // Thirty hand-overs, queued as the guard queues them: the first one's box is open while
+    // the other twenty-nine arrive, and that box alone answers them.
+    for (int handOver = 0; handOver < 30; ++handOver) {
+        QMetaObject::invokeMethod(
+            window, [window, other] { window->OpenInput(other); }, Qt::QueuedConnection);
+    }
+    ExpectDialog(AnswerBox(QStringLiteral("LAME already running"), QMessageBox::Warning));
+    QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+    EXPECT_EQ(PendingDialogs(), 0u);
+    EXPECT_EQ(ClosedDialogs(), std::vector<std::string>());
+    // Once it is closed, the next hand-over has its own box again.
+    ExpectDialog(AnswerBox(QStringLiteral("LAME already running"), QMessageBox::Warning));
+    window->OpenInput(other);
+    EXPECT_EQ(PendingDialogs(), 0u);
+    EXPECT_EQ(Input(), before);
+    EndEncoder();
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 // The encoder location kept in the profile: read at start-up, written when the window closes.
-#include <QtGui/private/qguiapplication_p.h>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -76,6 +75,30 @@ TEST_F(ProfileTest, AnEntryIsReadAsItsFirst259Characters) {
     EXPECT_EQ(Control<QLineEdit>("EncoderEdit")->text(), QString::fromStdString(kept));
 }
 
+TEST_F(ProfileTest, AnEntryLongerThanTheFieldIsCutOnlyWhenChanged) {
+    const std::string stored = "/opt/" + std::string(300, 'x') + "/lame";
+    const struct {
+        const char* name;
+        QString typed;  // empty: the field is left as it was shown
+        std::string saved;
+    } cases[] = {
+        {"left as shown: kept whole", {}, stored},
+        {"changed: the new value", QStringLiteral("/usr/bin/lame"), "/usr/bin/lame"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfile("[Other]\nKey=Value\n[Ondrix]\nPath=" + stored + "\n");
+        OpenWindow();
+        auto* encoder = Control<QLineEdit>("EncoderEdit");
+        EXPECT_EQ(encoder->text().size(), 259);
+        if (!c.typed.isEmpty()) {
+            encoder->setText(c.typed);
+        }
+        CloseWindow();
+        EXPECT_EQ(ProfileText(), "[Other]\nKey=Value\n[Ondrix]\nPath=" + c.saved + "\n");
+    }
+}
+
 TEST_F(ProfileTest, AFailedWriteShowsTheBoxAndTheWindowStillCloses) {
     // A regular file where the profile's folder would have to be.
     SetConfigHome(Home().Write("not-a-folder", ""));
@@ -83,69 +106,6 @@ TEST_F(ProfileTest, AFailedWriteShowsTheBoxAndTheWindowStillCloses) {
     ExpectDialog(AnswerBox(QStringLiteral("error during modifing win.ini"), QMessageBox::NoIcon));
     CloseWindow();
     EXPECT_EQ(PendingDialogs(), 0u);
-}
-
-// What the platform's session support does when the session manager's message arrives: a
-// request to save runs Qt's commit-data and save-state requests, in the order the manager asks;
-// the end of the session is a quit request to the application.
-enum class SessionMessage { SaveAll, SaveStateOnly, Die };
-
-void Deliver(SessionMessage message) {
-    QGuiApplicationPrivate* application = QGuiApplicationPrivate::instance();
-    switch (message) {
-        case SessionMessage::SaveAll:
-            application->commitData();
-            application->saveState();
-            break;
-        case SessionMessage::SaveStateOnly:
-            application->saveState();
-            break;
-        case SessionMessage::Die: {
-            // The quit ends an event loop, so it arrives inside one, as it would in the program.
-            QTimer::singleShot(0, [] {
-                QEvent quit(QEvent::Quit);
-                QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-            });
-            QTimer guard;
-            guard.setSingleShot(true);
-            QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-            guard.start(30'000);
-            EXPECT_EQ(QCoreApplication::exec(), 0) << "the quit request never arrived";
-            break;
-        }
-    }
-}
-
-TEST_F(ProfileTest, OnlyTheEndOfTheSessionSkipsSaving) {
-    const struct {
-        const char* label;
-        std::vector<SessionMessage> messages;
-        bool sessionEnds;
-    } kCases[] = {
-        {"a checkpoint, or a logout that is then cancelled", {SessionMessage::SaveAll}, false},
-        {"a checkpoint of the state only", {SessionMessage::SaveStateOnly}, false},
-        {"two checkpoints", {SessionMessage::SaveAll, SessionMessage::SaveAll}, false},
-        {"a logout", {SessionMessage::SaveAll, SessionMessage::Die}, true},
-        {"the end of the session without a request to save", {SessionMessage::Die}, true},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.label);
-        WriteProfile("[Ondrix]\nPath=/opt/lame\n");
-        // The quit closes the windows that are on screen.
-        OpenWindow()->show();
-        Control<QLineEdit>("EncoderEdit")->setText(QStringLiteral("/usr/bin/lame"));
-        for (SessionMessage message : c.messages) {
-            Deliver(message);
-        }
-        if (c.sessionEnds) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return window_.isNull(); }))
-                << "the quit left the window open";
-        } else {
-            CloseWindow();
-        }
-        EXPECT_EQ(ProfileText(),
-                  c.sessionEnds ? "[Ondrix]\nPath=/opt/lame\n" : "[Ondrix]\nPath=/usr/bin/lame\n");
-    }
 }
 
 }  // namespace

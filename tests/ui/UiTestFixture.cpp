@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "DesktopIdentity.h"
 #include "ProfileFile.h"
 
 namespace {
@@ -24,6 +25,8 @@ std::optional<std::string> GetEnv(const char* name) {
 }  // namespace
 
 UiTestFixture::UiTestFixture() : savedCurrentDir_(QDir::currentPath()) {
+    // As the program starts: the icon, among others, is the application's.
+    SetDesktopIdentity();
     for (const char* folder : {"home", "config", "runtime"}) {
         QDir().mkpath(QString::fromStdString(home_.File(folder)));
     }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Marquee.h"
+#include "MarqueeState.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct MarqueeCase {
 };
 
 std::vector<int> RunTicks(const MarqueeCase& c, std::vector<int>* steps) {
-    Marquee marquee;
+    MarqueeState marquee;
     std::vector<int> positions;
     for (int tick = 0; tick < c.ticks; ++tick) {
         const size_t at = std::min<size_t>(tick, c.lengths.size() - 1);
@@ -38,7 +38,7 @@ std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
     return a;
 }
 
-TEST(MarqueeTest, PositionsTickByTick) {
+TEST(MarqueeStateTest, PositionsTickByTick) {
     const std::vector<MarqueeCase> cases = {
         {"empty text alternates between 1 and 0", {0}, 6, {1, 0, 1, 0, 1, 0}},
         {"31 characters alternate too", {31}, 4, {1, 0, 1, 0}},
@@ -66,8 +66,8 @@ TEST(MarqueeTest, PositionsTickByTick) {
     }
 }
 
-TEST(MarqueeTest, StepFollowsDirection) {
-    Marquee marquee;
+TEST(MarqueeStateTest, StepFollowsDirection) {
+    MarqueeState marquee;
     EXPECT_EQ(marquee.ScrollStep(), 1);
     marquee.Tick(0);
     EXPECT_EQ(marquee.ScrollStep(), -1);

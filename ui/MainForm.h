@@ -1,0 +1,78 @@
+#pragma once
+// The main window's 43 controls, stated once in a table in creation order, which is also their
+// stacking order and the order the radio buttons' group follows, and built from it onto the
+// window at the desktop font's scale. What the controls do is left to the window, which finds
+// them by their names.
+
+#include <QCoreApplication>
+#include <QRect>
+#include <vector>
+
+#include "ButtonKeyFilter.h"
+#include "CellScale.h"
+
+class QWidget;
+
+class MainForm {
+    Q_DECLARE_TR_FUNCTIONS(MainForm)
+
+  public:
+    // The encoder location's text before the profile is read, and what "make batch" takes for
+    // none.
+    static constexpr const char* kNotAvailable = QT_TR_NOOP("n/a");
+
+    MainForm(QWidget* window, const CellScale& scale);
+
+    // The control of that name and class; asking for one the table does not have is a fault of
+    // the caller.
+    template <class Control>
+    Control* Get(const char* name) const {
+        auto* control = qobject_cast<Control*>(Find(name));
+        Q_ASSERT_X(control != nullptr, "MainForm::Get", name);
+        return control;
+    }
+
+  private:
+    enum class Kind {
+        GroupBox,
+        InputField,
+        Field,
+        Button,
+        DefaultButton,
+        Text,
+        ScrollBar,
+        CheckBox,
+        RadioButton
+    };
+    // A control's first text: words are translated, a value is shown as it is.
+    struct Text {
+        // Implicit, so that the words of a row stand as they are.
+        constexpr Text(const char* words) : source(words) {}
+        const char* source;
+        bool translated = true;
+    };
+    static constexpr Text Value(const char* value) {
+        Text text(value);
+        text.translated = false;
+        return text;
+    }
+    // One row of the table; a later column takes a default, so the rows that need it name it.
+    struct Row {
+        Kind kind;
+        const char* name;  // object name; "" for a control nothing refers to
+        Text text;
+        QRect place;  // client-area pixels at the reference font
+        // Said by a screen reader for a field, whose own text is no name.
+        const char* accessibleName = nullptr;
+    };
+
+    static const std::vector<Row>& Rows();
+    QWidget* Build(const Row& row);
+    QWidget* Find(const char* name) const;
+    void ShowCutTextsAsToolTips() const;
+
+    QWidget* window_;
+    CellScale scale_;
+    ButtonKeyFilter buttonKeys_;
+    std::vector<QWidget*> controls_;  // in the table's order
+};
