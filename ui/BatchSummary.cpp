@@ -62,8 +62,23 @@ QString BatchSummary::Kept(const FinishedFile& file) {
 
 QString BatchSummary::Reason(const FinishedFile& file) {
     switch (file.result) {
+        case FileResult::OptionNotNumeric:
+            return tr("not started: an option is not a number");
         case FileResult::ProducedNameTaken:
             return tr("%1 already exists").arg(Decoded(ProducedName(file.name)));
+        case FileResult::ProducedNameTooLong:
+            return tr("name too long");
+        case FileResult::FolderReadOnly:
+            return tr("folder is read-only");
+        case FileResult::FolderNotWritable:
+            return tr("folder cannot be written");
+        case FileResult::FolderGone:
+            return tr("folder is gone");
+        case FileResult::EncoderNotFound:
+            return tr("encoder could not be started: %1 not found").arg(Decoded(file.encoder));
+        case FileResult::EncoderNotAProgram:
+            return tr("encoder could not be started: %1 is not a program")
+                .arg(Decoded(file.encoder));
         case FileResult::FinalNameTaken:
             return tr("%1 already exists").arg(Decoded(FinalName(ProducedName(file.name))));
         case FileResult::EncoderFailed:
