@@ -74,7 +74,35 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>not started: an option is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1 already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder is read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder is gone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>encoder could not be started: %1 not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>encoder could not be started: %1 is not a program</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
