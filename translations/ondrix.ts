@@ -145,6 +145,13 @@ Ondrix developers</source>
     </message>
 </context>
 <context>
+    <name>SingleInstanceGuard</name>
+    <message>
+        <source>%1 is not a private folder of this user; using %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StartInput</name>
     <message>
         <source>Start with FILE as the input, as if chosen with its &quot;...&quot;.</source>
