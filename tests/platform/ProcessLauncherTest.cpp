@@ -196,7 +196,9 @@ TEST_F(ProcessLauncherTest, ARunEndsWhenItsLastProcessHasEndedWithTheFirstOnesSt
         const std::string pidFile = dir_.File(std::string(c.label) + ".pid");
         const std::string program =
             WriteScript(dir_.File(c.label),
-                        "( while [ ! -e \"$1\" ]; do sleep 0.01; done; echo more >> \"$2\"; "
+                        // The child ends also when the test has gone without opening the gate.
+                        "( while [ ! -e \"$1\" ] && [ -d \"${1%/*}\" ]; do sleep 0.01; done; "
+                        "echo more >> \"$2\"; "
                         "exit " +
                             std::to_string(c.childStatus) + " ) & echo $$ > \"$3\"; exit " +
                             std::to_string(c.wrapperStatus));
