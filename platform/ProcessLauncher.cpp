@@ -23,7 +23,8 @@ namespace {
 // pipe instead of taking the front end's time.
 constexpr std::chrono::milliseconds kOutputPause{100};
 // What an ended run may still have in its pipe: as much as the largest pipe an unprivileged
-// program can ask for. A child it left behind may write on, so the rest is not waited for.
+// program can ask for. A process that left the group may write on, so the rest is not waited
+// for.
 constexpr int kTailChunks = 16;
 // How often a group whose first process has ended is looked at again; far below the engine's
 // grace of nine ticks.
