@@ -1,7 +1,5 @@
 #include "Mp3FrameCheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "RegularFile.h"
 
 namespace {
 
@@ -243,11 +243,6 @@ bool WalkIsWhole(Source& source) {
     return audioFrames > 0 && (!tag.frames || *tag.frames == audioFrames);
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() { close(fd); }
-};
-
 }  // namespace
 
 bool IsWholeMp3(std::span<const unsigned char> bytes) {
@@ -256,17 +251,10 @@ bool IsWholeMp3(std::span<const unsigned char> bytes) {
 }
 
 bool IsWholeMp3File(const std::string& path) {
-    // Non-blocking, so a FIFO at the path is opened without waiting for a writer and then
-    // refused as no regular file.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const RegularFile file(path);
+    if (!file.IsOpen()) {
         return false;
     }
-    const FdCloser closer{fd};
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
-    }
-    FileSource source(fd, static_cast<std::uint64_t>(info.st_size));
+    FileSource source(file.Fd(), static_cast<std::uint64_t>(file.Size()));
     return WalkIsWhole(source);
 }

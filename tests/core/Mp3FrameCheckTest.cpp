@@ -193,13 +193,31 @@ TEST_F(Mp3FrameCheckDamage, BentFilesFail) {
     }
 }
 
+// The size in four bytes of seven bits each, the highest first.
+Bytes SyncSafe(std::size_t size) {
+    return {static_cast<unsigned char>((size >> 21) & 0x7F),
+            static_cast<unsigned char>((size >> 14) & 0x7F),
+            static_cast<unsigned char>((size >> 7) & 0x7F),
+            static_cast<unsigned char>(size & 0x7F)};
+}
+
 Bytes Id3v2Tag(unsigned char flags, std::size_t bodyBytes, bool footer) {
-    const auto size = static_cast<unsigned char>(bodyBytes);  // the size in its last byte only
-    Bytes tag = {'I', 'D', '3', 4, 0, flags, 0, 0, 0, size};
+    const Bytes size = SyncSafe(bodyBytes);
+    Bytes tag = {'I', 'D', '3', 4, 0, flags};
+    tag.insert(tag.end(), size.begin(), size.end());
     tag.resize(tag.size() + bodyBytes, 0);
     if (footer) {
-        tag.insert(tag.end(), {'3', 'D', 'I', 4, 0, flags, 0, 0, 0, size});
+        tag.insert(tag.end(), {'3', 'D', 'I', 4, 0, flags});
+        tag.insert(tag.end(), size.begin(), size.end());
     }
+    return tag;
+}
+
+// A size whose last byte reads 148, top bit set, as a tag's seven-bit size bytes never are.
+Bytes NotSyncSafeTag() {
+    Bytes tag = Id3v2Tag(0, 148, false);
+    tag[8] = 0;
+    tag[9] = 148;
     return tag;
 }
 
@@ -216,8 +234,11 @@ TEST_F(Mp3FrameCheckDamage, Id3v2TagInFront) {
         {"WithFooter", Id3v2Tag(kFooterFlag, 20, true), true},
         {"FooterFlagButNoFooter", Id3v2Tag(kFooterFlag, 20, false), false},
         {"FooterWithoutFlag", Id3v2Tag(0, 20, true), false},
-        // A size byte of 148 has its top bit set, which a tag's seven-bit size bytes never do.
-        {"SizeNotSyncSafe", Id3v2Tag(0, 148, false), false},
+        // From 128 bytes on, the size takes more than its last byte.
+        {"OfExactly128Bytes", Id3v2Tag(0, 128, false), true},
+        {"OfSomeKilobytes", Id3v2Tag(0, 5129, false), true},
+        {"OverTwoMegabytes", Id3v2Tag(0, (std::size_t{1} << 21) + 3, false), true},
+        {"SizeNotSyncSafe", NotSyncSafeTag(), false},
     };
     for (const Front& front : fronts) {
         SCOPED_TRACE(front.name);
