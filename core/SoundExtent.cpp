@@ -36,7 +36,8 @@ class ChunkReader {
         std::size_t got = 0;
         auto* bytes = static_cast<char*>(into);
         while (got < length) {
-            const ssize_t n = pread(fd_, bytes + got, length - got, static_cast<off_t>(offset + got));
+            const ssize_t n =
+                pread(fd_, bytes + got, length - got, static_cast<off_t>(offset + got));
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -55,7 +56,8 @@ class ChunkReader {
         }
         std::uint64_t value = 0;
         for (int i = 0; i < bytes; ++i) {
-            const unsigned char byte = raw[static_cast<std::size_t>(bigEndian_ ? i : bytes - 1 - i)];
+            const unsigned char byte =
+                raw[static_cast<std::size_t>(bigEndian_ ? i : bytes - 1 - i)];
             value = (value << 8) | byte;
         }
         return value;

@@ -38,9 +38,9 @@ Expectation Expect(const SourceSound& source, const Mp3Layout& layout) {
     if (layout.gapless) {
         return {.seconds = exact / rate, .from = 0, .count = sound};
     }
-    const std::uint64_t longest =
-        layout.sampleRate == source.sampleRate ? source.frames
-                                               : static_cast<std::uint64_t>(std::floor(exact)) + 1;
+    const std::uint64_t longest = layout.sampleRate == source.sampleRate
+                                      ? source.frames
+                                      : static_cast<std::uint64_t>(std::floor(exact)) + 1;
     const auto frameLength = static_cast<std::uint64_t>(layout.samplesPerFrame);
     const std::uint64_t frames =
         (kEncoderDelay + longest + kLeastPadding + frameLength - 1) / frameLength;

@@ -31,8 +31,9 @@ bool AllowOnlyFloat(mpg123_handle* handle) {
 mpg123_handle* NewHandle() {
     mpg123_handle* handle = mpg123_new(nullptr, nullptr);
     // No resync: a frame that does not decode must fail the reading, not be skipped.
-    if (handle && mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_NO_RESYNC,
-                               0) == MPG123_OK &&
+    if (handle &&
+        mpg123_param(handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_NO_RESYNC, 0) ==
+            MPG123_OK &&
         AllowOnlyFloat(handle)) {
         return handle;
     }
@@ -85,7 +86,7 @@ bool Mp3Decoding::ReadLayout() {
 }
 
 std::optional<Mp3Measure> Mp3Decoding::Measure(std::uint64_t from, std::uint64_t count,
-                                                const std::stop_token& stop) {
+                                               const std::stop_token& stop) {
     std::vector<float> block(kBlockSamples);
     const auto channels = static_cast<std::uint64_t>(channels_);
     const std::uint64_t first = from * channels;

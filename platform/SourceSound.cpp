@@ -42,8 +42,9 @@ sf_count_t WindowLength(void* data) {
 
 sf_count_t WindowSeek(sf_count_t offset, int whence, void* data) {
     auto* window = static_cast<ByteWindow*>(data);
-    const sf_count_t base =
-        whence == SEEK_CUR ? window->position : whence == SEEK_END ? window->length : 0;
+    const sf_count_t base = whence == SEEK_CUR   ? window->position
+                            : whence == SEEK_END ? window->length
+                                                 : 0;
     window->position = std::clamp<sf_count_t>(base + offset, 0, window->length);
     return window->position;
 }
