@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -19,6 +20,13 @@
 #include "SoundFileWriter.h"
 #include "TempDir.h"
 #include "WavWriter.h"
+
+void PrintTo(Verdict verdict, std::ostream* out) {
+    static constexpr const char* kNames[] = {"Matches",          "NotWholeMp3",  "Shorter",
+                                             "Longer",           "LevelDiffers", "HeaderDisagrees",
+                                             "SourceUnreadable", "Mp3Unreadable"};
+    *out << kNames[static_cast<int>(verdict)];
+}
 
 namespace {
 
@@ -201,5 +209,203 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"Mono8kDefaults", kDefaults, kMono8k},
         OptionCase{"Mono8kTo48k", "--resample 48 -b 32", kMono8k}),
     [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+
+struct KindCase {
+    const char* name;
+    SoundFile source;
+    Verdict verdict;
+};
+
+constexpr int kWav = SF_FORMAT_WAV;
+constexpr int kWavEx = SF_FORMAT_WAVEX;
+
+SoundFile Kind(int format, double level = 0.3) {
+    SoundFile file = Tone(format);
+    file.level = level;
+    return file;
+}
+
+// The encoder scales a float source to full scale, whatever its level: a quiet one comes out
+// loud and clipped. Near full scale it keeps its level.
+TEST_F(JudgeOutputTest, EachKindOfSourceAsTheEncoderTakesIt) {
+    SoundFile listAfter = Tone();
+    listAfter.listAfterSound = true;
+    const std::vector<KindCase> kinds = {
+        {"Pcm16ListAfterSound", listAfter, Verdict::Matches},
+        {"Pcm24", Kind(kWav | SF_FORMAT_PCM_24), Verdict::Matches},
+        {"Pcm32", Kind(kWav | SF_FORMAT_PCM_32), Verdict::Matches},
+        {"Pcm8", Kind(kWav | SF_FORMAT_PCM_U8), Verdict::Matches},
+        {"Extensible16", Kind(kWavEx | SF_FORMAT_PCM_16), Verdict::Matches},
+        {"Rf64", Kind(SF_FORMAT_RF64 | SF_FORMAT_PCM_16), Verdict::Matches},
+        {"BigEndianWav", Kind(kWav | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG), Verdict::Matches},
+        {"Aiff16", Kind(SF_FORMAT_AIFF | SF_FORMAT_PCM_16), Verdict::Matches},
+        {"Aiff8", Kind(SF_FORMAT_AIFF | SF_FORMAT_PCM_S8), Verdict::Matches},
+        {"AifcLittleEndian", Kind(SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE),
+         Verdict::Matches},
+        {"AifcFloat", Kind(SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0.1), Verdict::LevelDiffers},
+        {"Float32Quiet", Kind(kWav | SF_FORMAT_FLOAT, 0.1), Verdict::LevelDiffers},
+        {"Float64Quiet", Kind(kWav | SF_FORMAT_DOUBLE, 0.1), Verdict::LevelDiffers},
+        {"ExtensibleFloat32Quiet", Kind(kWavEx | SF_FORMAT_FLOAT, 0.1), Verdict::LevelDiffers},
+        {"ExtensibleFloat64Quiet", Kind(kWavEx | SF_FORMAT_DOUBLE, 0.1), Verdict::LevelDiffers},
+        {"Float32Loud", Kind(kWav | SF_FORMAT_FLOAT, 0.99), Verdict::Matches},
+        {"Silence", Kind(kWav | SF_FORMAT_PCM_16, 0.0), Verdict::Matches},
+        {"Mono8k", kMono8k, Verdict::Matches},
+    };
+    for (const KindCase& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string source = dir_.File("source");
+        WriteSoundFile(source, kind.source);
+        EXPECT_EQ(Judge(source, Encode(kDefaults, source)), kind.verdict);
+    }
+}
+
+void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+constexpr std::size_t kRiffSizeAt = 4;
+constexpr std::size_t kDataSizeAt = 40;  // in the writer's 44-byte header
+constexpr std::size_t kHeaderBytes = 44;
+
+struct HeaderCase {
+    const char* name;
+    std::function<void(std::string&)> bend;
+    Verdict verdict;
+};
+
+// A source whose header understates its sound is encoded as short as the header says (a crashed
+// recorder's sizes of 0 too); one that claims more than its bytes hold is encoded as far as they
+// go, which is all of its sound, but its header still disagrees.
+TEST_F(JudgeOutputTest, HeaderThatDisagreesWithTheBytes) {
+    const std::string source = dir_.File("source.wav");
+    WriteWav(source, {.sampleRate = 44100, .channels = 2, .milliseconds = 1500});
+    const std::string wav = ReadFile(source);
+    const auto dataBytes = static_cast<std::uint32_t>(wav.size() - kHeaderBytes);
+    const std::vector<HeaderCase> cases = {
+        {"SizesZero",
+         [](std::string& b) {
+             PutLittleEndian32(b, kRiffSizeAt, 0);
+             PutLittleEndian32(b, kDataSizeAt, 0);
+         },
+         Verdict::Shorter},
+        {"DataSizeAQuarter",
+         [&](std::string& b) { PutLittleEndian32(b, kDataSizeAt, dataBytes / 4); },
+         Verdict::Shorter},
+        {"BytesCutAtThreeQuarters",
+         [&](std::string& b) { b.resize(kHeaderBytes + dataBytes / 4 * 3); },
+         Verdict::HeaderDisagrees},
+        // Too short for a chunk, so counted as sound the header left out.
+        {"StrayBytesAfterTheSound", [](std::string& b) { b += "junk"; }, Verdict::HeaderDisagrees},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bent = wav;
+        c.bend(bent);
+        dir_.Write("source.wav", bent);
+        EXPECT_EQ(Judge(source, Encode(kDefaults, source)), c.verdict);
+    }
+}
+
+// The output of the whole sound, judged against the same bytes under a header that claims a
+// quarter of them: the sound is all there, but the source is not what it says.
+TEST_F(JudgeOutputTest, WholeSoundUnderAnUnderstatingHeaderDisagrees) {
+    const std::string source = dir_.File("source.wav");
+    WriteWav(source, {.sampleRate = 44100, .channels = 2, .milliseconds = 1500});
+    const std::string mp3 = Encode(kDefaults, source);
+    std::string wav = ReadFile(source);
+    PutLittleEndian32(wav, kDataSizeAt, static_cast<std::uint32_t>(wav.size() - kHeaderBytes) / 4);
+    dir_.Write("source.wav", wav);
+    EXPECT_EQ(Judge(source, mp3), Verdict::HeaderDisagrees);
+}
+
+TEST_F(JudgeOutputTest, UnreadableSources) {
+    WriteWav(dir_.File("tone.wav"));
+    const std::string mp3 = Encode(kDefaults, dir_.File("tone.wav"));
+    ASSERT_EQ(mkfifo(dir_.File("fifo.wav").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir_.File("folder.wav"));
+    dir_.Write("text.wav", std::string(4000, 'x'));
+    for (const char* name :
+         {"missing.wav", "fifo.wav", "folder.wav", "text.wav", "tone.wav/below.wav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Judge(dir_.File(name), mp3), Verdict::SourceUnreadable);
+    }
+}
+
+TEST_F(JudgeOutputTest, StoppedJudgementGivesNoMatch) {
+    WriteWav(dir_.File("tone.wav"));
+    const std::string mp3 = dir_.Write("tone.mp3", Encode(kDefaults, dir_.File("tone.wav")));
+    std::stop_source stop;
+    ASSERT_EQ(JudgeOutput(dir_.File("tone.wav"), mp3, stop.get_token()), Verdict::Matches);
+    stop.request_stop();
+    EXPECT_EQ(JudgeOutput(dir_.File("tone.wav"), mp3, stop.get_token()), Verdict::Mp3Unreadable);
+}
+
+struct DiskCase {
+    const char* name;
+    const char* options;
+    SoundFile source;
+};
+
+void PrintTo(const DiskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JudgeOutputFullDisk : public JudgeOutputTest, public testing::WithParamInterface<DiskCase> {};
+
+// The encoder on a disk that fills at the tail, with free space around its output's size: it
+// loses frames, a frame's tail or its tag's update, and exits 0 for some of that. Only an output
+// as whole as the one made on a roomy disk may match.
+TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
+    constexpr std::uint64_t kStep = 1024;
+    const std::string source = dir_.File("source.wav");
+    WriteSoundFile(source, GetParam().source);
+    const std::string whole = Encode(GetParam().options, source);
+    Ext4Image disk(dir_.File("disk.img"), dir_.File("disk"));
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "making and mounting an ext4 image needs root";
+    }
+    const std::string mp3 = disk.Path() + "/out.mp3";
+    int cut = 0;
+    int matched = 0;
+    const std::uint64_t blocks = whole.size() / kStep;
+    for (std::uint64_t want = (blocks - 4) * kStep; want <= (blocks + 1) * kStep; want += kStep) {
+        std::filesystem::remove(mp3);
+        const std::uint64_t free = disk.LeaveFree(want);
+        RunLame(GetParam().options, source, mp3);
+        const bool isWhole = ReadFile(mp3) == whole;
+        const Verdict verdict = JudgeOutput(source, mp3);
+        SCOPED_TRACE(std::to_string(free) + " bytes free, " +
+                     std::to_string(std::filesystem::file_size(mp3)) + " written");
+        EXPECT_EQ(verdict == Verdict::Matches, isWhole) << testing::PrintToString(verdict);
+        cut += isWhole ? 0 : 1;
+        matched += verdict == Verdict::Matches ? 1 : 0;
+    }
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(matched, 0);
+}
+
+// Frames of 384 bytes at 48 kHz and 128 kbps meet the disk's 1 KiB blocks every 3 KiB, those of
+// 72 bytes at 8 kbps every 9 KiB. The lengths are chosen so that one run loses exactly one frame:
+// at 48 kHz its tag frame is left unfilled too, which then has the count of a whole output
+// without a tag frame; at 8 kbps there is no tag frame to tell.
+INSTANTIATE_TEST_SUITE_P(RealEncoder, JudgeOutputFullDisk,
+                         testing::Values(DiskCase{"Cbr128At48k",
+                                                  "-b 128",
+                                                  {.format = kWav | SF_FORMAT_PCM_16,
+                                                   .sampleRate = 48000,
+                                                   .channels = 2,
+                                                   .frames = 99500}},
+                                         DiskCase{"Cbr8",
+                                                  "-b 8",
+                                                  {.format = kWav | SF_FORMAT_PCM_16,
+                                                   .sampleRate = 8000,
+                                                   .channels = 1,
+                                                   .frames = 73000}},
+                                         DiskCase{"WindowDefaults", kDefaults, Tone()}),
+                         [](const testing::TestParamInfo<DiskCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
