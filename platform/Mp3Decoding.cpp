@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
+
+#include "SoundLevel.h"
 
 namespace {
 
@@ -102,11 +106,11 @@ std::optional<Mp3Measure> Mp3Decoding::Measure(std::uint64_t from, std::uint64_t
         if (result != MPG123_OK && result != MPG123_DONE) {
             return std::nullopt;
         }
-        for (std::size_t i = 0; i < bytes / sizeof(float); ++i, ++samples) {
-            if (samples >= first && samples < end) {
-                sum += double{block[i]} * block[i];
-            }
-        }
+        const std::uint64_t got = bytes / sizeof(float);
+        const std::uint64_t from = std::clamp(first, samples, samples + got) - samples;
+        const std::uint64_t to = std::clamp(end, samples, samples + got) - samples;
+        sum += SumOfSquares(std::span(block).subspan(from, to - from));
+        samples += got;
         if (result == MPG123_DONE) {
             break;
         }

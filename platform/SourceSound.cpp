@@ -9,9 +9,11 @@
 #include <bit>
 #include <cerrno>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "SoundExtent.h"
+#include "SoundLevel.h"
 
 namespace {
 
@@ -120,20 +122,18 @@ std::optional<SF_INFO> ReadHeader(int fd, int& rawFormat) {
 // The mean square of `frames` frames of `file`; nothing when fewer are there or when stopped.
 std::optional<double> MeanSquare(SNDFILE* file, int channels, std::uint64_t frames,
                                  const std::stop_token& stop) {
-    std::vector<double> block(static_cast<std::size_t>(kBlockFrames * channels));
+    std::vector<float> block(static_cast<std::size_t>(kBlockFrames * channels));
     double sum = 0;
     std::uint64_t read = 0;
     while (read < frames) {
         if (stop.stop_requested()) {
             return std::nullopt;
         }
-        const sf_count_t got = sf_readf_double(file, block.data(), kBlockFrames);
+        const sf_count_t got = sf_readf_float(file, block.data(), kBlockFrames);
         if (got <= 0) {
             return std::nullopt;
         }
-        for (sf_count_t i = 0; i < got * channels; ++i) {
-            sum += block[static_cast<std::size_t>(i)] * block[static_cast<std::size_t>(i)];
-        }
+        sum += SumOfSquares(std::span(block).first(static_cast<std::size_t>(got * channels)));
         read += static_cast<std::uint64_t>(got);
     }
     const double samples = static_cast<double>(frames) * channels;

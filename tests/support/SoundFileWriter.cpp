@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -19,11 +20,13 @@ void WriteSoundFile(const std::string& path, const SoundFile& file) {
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
     }
     std::vector<double> samples(static_cast<std::size_t>(file.frames * file.channels));
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> noise(-file.noise, file.noise);
     for (long i = 0; i < file.frames; ++i) {
         const double value =
-            file.level * std::sin(2 * std::numbers::pi * 440.0 * i / file.sampleRate);
+            file.level * std::sin(2 * std::numbers::pi * file.frequency * i / file.sampleRate);
         for (int c = 0; c < file.channels; ++c) {
-            samples[static_cast<std::size_t>(i * file.channels + c)] = value;
+            samples[static_cast<std::size_t>(i * file.channels + c)] = value + noise(random);
         }
     }
     const sf_count_t written = sf_writef_double(sound, samples.data(), file.frames);
