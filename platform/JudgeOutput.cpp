@@ -1,5 +1,6 @@
 #include "JudgeOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -18,7 +19,9 @@ constexpr std::uint64_t kDecoderDelay = 529;
 // Lengths agree within a quarter of a frame: a frame more or less is always seen, while the
 // resampler's rounding (a sample or two) never is.
 constexpr double kFramesOfTolerance = 0.25;
-constexpr double kLevelToleranceDb = 6.0;
+// Wide enough for what a low bitrate's lowpass takes off music, narrow enough for the encoder's
+// scaling of a float source to full scale (by 20 dB at -20 dBFS).
+constexpr double kLevelToleranceDb = 3.0;
 // Quieter than this counts as silence, so that two silences compare as equal.
 constexpr double kSilenceDb = -70.0;
 
@@ -81,7 +84,9 @@ Verdict JudgeOutput(const std::string& source, const std::string& mp3, std::stop
     if (decoded > expected.seconds + tolerance) {
         return Verdict::Longer;
     }
-    if (std::abs(Decibels(measure->meanSquare) - Decibels(sound->meanSquare)) > kLevelToleranceDb) {
+    // A mono output of a stereo source carries the channels' average (lame's mix-down).
+    const double sourceLevel = layout.channels == 1 ? sound->mixMeanSquare : sound->meanSquare;
+    if (std::abs(Decibels(measure->meanSquare) - Decibels(sourceLevel)) > kLevelToleranceDb) {
         return Verdict::LevelDiffers;
     }
     if (sound->headerFrames != sound->frames) {

@@ -77,7 +77,7 @@ bool Mp3Decoding::ReadLayout() {
     long rate = 0;
     int encoding = 0;
     mpg123_frameinfo2 frame{};
-    if (mpg123_getformat(handle_, &rate, &channels_, &encoding) != MPG123_OK ||
+    if (mpg123_getformat(handle_, &rate, &layout_.channels, &encoding) != MPG123_OK ||
         mpg123_info2(handle_, &frame) != MPG123_OK || frame.layer != 3) {
         return false;
     }
@@ -92,7 +92,7 @@ bool Mp3Decoding::ReadLayout() {
 std::optional<Mp3Measure> Mp3Decoding::Measure(std::uint64_t from, std::uint64_t count,
                                                const std::stop_token& stop) {
     std::vector<float> block(kBlockSamples);
-    const auto channels = static_cast<std::uint64_t>(channels_);
+    const auto channels = static_cast<std::uint64_t>(layout_.channels);
     const std::uint64_t first = from * channels;
     const std::uint64_t end = (from + count) * channels;
     std::uint64_t samples = 0;

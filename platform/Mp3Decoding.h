@@ -13,6 +13,7 @@ struct mpg123_handle_struct;
 
 struct Mp3Layout {
     int sampleRate = 0;
+    int channels = 0;
     int samplesPerFrame = 0;
     bool gapless = false;  // the encoder's delay and padding are already cut off
 };
@@ -42,6 +43,5 @@ class Mp3Decoding {
 
     int fd_;
     mpg123_handle_struct* handle_;
-    int channels_ = 0;
     Mp3Layout layout_;
 };

@@ -119,11 +119,30 @@ std::optional<SF_INFO> ReadHeader(int fd, int& rawFormat) {
     return info;
 }
 
-// The mean square of `frames` frames of `file`; nothing when fewer are there or when stopped.
-std::optional<double> MeanSquare(SNDFILE* file, int channels, std::uint64_t frames,
+struct Levels {
+    double meanSquare = 0;
+    double mixMeanSquare = 0;
+};
+
+// Averages each frame's channels into `mix`.
+void MixDown(std::span<const float> frames, int channels, std::vector<float>& mix) {
+    mix.resize(frames.size() / static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            sum += frames[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+        }
+        mix[i] = sum / static_cast<float>(channels);
+    }
+}
+
+// The levels of `frames` frames of `file`; nothing when fewer are there or when stopped.
+std::optional<Levels> ReadLevels(SNDFILE* file, int channels, std::uint64_t frames,
                                  const std::stop_token& stop) {
     std::vector<float> block(static_cast<std::size_t>(kBlockFrames * channels));
+    std::vector<float> mix;
     double sum = 0;
+    double mixSum = 0;
     std::uint64_t read = 0;
     while (read < frames) {
         if (stop.stop_requested()) {
@@ -133,11 +152,17 @@ std::optional<double> MeanSquare(SNDFILE* file, int channels, std::uint64_t fram
         if (got <= 0) {
             return std::nullopt;
         }
-        sum += SumOfSquares(std::span(block).first(static_cast<std::size_t>(got * channels)));
+        const auto samples = std::span(block).first(static_cast<std::size_t>(got * channels));
+        sum += SumOfSquares(samples);
+        MixDown(samples, channels, mix);
+        mixSum += SumOfSquares(mix);
         read += static_cast<std::uint64_t>(got);
     }
-    const double samples = static_cast<double>(frames) * channels;
-    return read == frames && frames > 0 ? sum / samples : 0.0;
+    if (read != frames || frames == 0) {
+        return Levels{};
+    }
+    const auto count = static_cast<double>(frames);
+    return Levels{.meanSquare = sum / (count * channels), .mixMeanSquare = mixSum / count};
 }
 
 }  // namespace
@@ -170,11 +195,12 @@ std::optional<SourceSound> ReadSourceSound(const std::string& path, std::stop_to
                 .sections = 0,
                 .seekable = 0};
     const Sndfile samples(sf_open_virtual(&io, SFM_READ, &raw, &window));
-    const auto meanSquare =
-        samples ? MeanSquare(samples.get(), header->channels, sound.frames, stop) : std::nullopt;
-    if (!meanSquare) {
+    const auto levels =
+        samples ? ReadLevels(samples.get(), header->channels, sound.frames, stop) : std::nullopt;
+    if (!levels) {
         return std::nullopt;
     }
-    sound.meanSquare = *meanSquare;
+    sound.meanSquare = levels->meanSquare;
+    sound.mixMeanSquare = levels->mixMeanSquare;
     return sound;
 }

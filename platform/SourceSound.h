@@ -13,6 +13,7 @@ struct SourceSound {
     std::uint64_t frames = 0;        // sample frames in the file's bytes
     std::uint64_t headerFrames = 0;  // what its header claims
     double meanSquare = 0;           // over every sample of every channel, full scale 1
+    double mixMeanSquare = 0;        // of the channels' average, which a mono output carries
 };
 
 // Nothing when the path is no regular file, holds no sound of a kind that is read back here

@@ -226,7 +226,7 @@ SoundFile Kind(int format, double level = 0.3) {
 }
 
 // The encoder scales a float source to full scale, whatever its level: a quiet one comes out
-// loud and clipped. Near full scale it keeps its level.
+// loud (by 5.5 dB from half scale). Near full scale it keeps its level.
 TEST_F(JudgeOutputTest, EachKindOfSourceAsTheEncoderTakesIt) {
     SoundFile listAfter = Tone();
     listAfter.listAfterSound = true;
@@ -247,6 +247,7 @@ TEST_F(JudgeOutputTest, EachKindOfSourceAsTheEncoderTakesIt) {
         {"Float64Quiet", Kind(kWav | SF_FORMAT_DOUBLE, 0.1), Verdict::LevelDiffers},
         {"ExtensibleFloat32Quiet", Kind(kWavEx | SF_FORMAT_FLOAT, 0.1), Verdict::LevelDiffers},
         {"ExtensibleFloat64Quiet", Kind(kWavEx | SF_FORMAT_DOUBLE, 0.1), Verdict::LevelDiffers},
+        {"Float32HalfScale", Kind(kWav | SF_FORMAT_FLOAT, 0.5), Verdict::LevelDiffers},
         {"Float32Loud", Kind(kWav | SF_FORMAT_FLOAT, 0.99), Verdict::Matches},
         {"Silence", Kind(kWav | SF_FORMAT_PCM_16, 0.0), Verdict::Matches},
         {"Mono8k", kMono8k, Verdict::Matches},
