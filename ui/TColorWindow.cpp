@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMenu>
 
+#include "FixedFrame.h"
 #include "TAboutDialog.h"
 
 TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnection bus)
@@ -14,6 +15,7 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
     setWindowTitle(title);
     setWindowIcon(QIcon(QStringLiteral(":/icons/10001.svg")));
     setFixedSize(clientSize);
+    new FixedFrame(this);
     ApplyColors();
     CreateSystemMenu();
 }
