@@ -93,7 +93,8 @@ QString NotNumericText(NumericField field) {
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus)
-    : TMainWindow(title, profilePath, bus, CellScale(QApplication::font())) {}
+    : TMainWindow(title, profilePath, bus, CellScale::OnScreen(QApplication::font(), kClientSize)) {
+}
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus,
                          CellScale scale)
@@ -103,6 +104,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       encoderWindows_(launcher_),
       profile_(profilePath),
       notifier_(bus) {
+    setFont(scale_.Font());
     setAttribute(Qt::WA_DeleteOnClose);
     QCoreApplication::instance()->installEventFilter(this);
     CreateInputGroup();
