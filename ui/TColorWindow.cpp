@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "FixedFrame.h"
+#include "FrameAccessible.h"
 #include "TAboutDialog.h"
 
 TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnection bus)
@@ -16,6 +17,7 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
     setWindowIcon(QIcon(QStringLiteral(":/icons/10001.svg")));
     setFixedSize(clientSize);
     new FixedFrame(this);
+    ReadWindowsAsFrames();
     ApplyColors();
     CreateSystemMenu();
 }
