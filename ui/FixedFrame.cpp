@@ -25,8 +25,8 @@ bool FixedFrame::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-// Runs inside the request, before the event loop sends it, so the compositor gets the request
-// and its withdrawal together.
+// For a request of the program or of Qt's title bar this runs inside the request, before the
+// event loop sends it, so the compositor gets the request and its withdrawal together.
 void FixedFrame::TakeBack() {
     QWindow* handle = window_->windowHandle();
     if (!(handle->windowStates() & kSizingStates) ||
