@@ -22,20 +22,25 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-// Returns once the compositor has handled every request sent before; false after an error.
+// Returns once the compositor has answered every request sent before and Qt has handled what
+// came back before that answer; false after an error. The answer comes on Qt's own queue, read
+// and handled by Qt's own loop: a read of this thread's own could wait for Qt's reading thread
+// while that thread waits for this one.
 bool Roundtrip() {
     auto* display = static_cast<wl_display*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
-    // A queue of its own, so that Qt's events stay on Qt's queue for Qt to handle.
-    wl_event_queue* queue = wl_display_create_queue(display);
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-    wl_callback* done = wl_display_sync(wrapper);
-    wl_proxy_wrapper_destroy(wrapper);
-    const bool answered = wl_display_roundtrip_queue(display, queue) >= 0;
-    wl_callback_destroy(done);
-    wl_event_queue_destroy(queue);
-    return answered && wl_display_get_error(display) == 0;
+    static const wl_callback_listener kListener = {
+        [](void* answered, wl_callback* callback, uint32_t) {
+            *static_cast<bool*>(answered) = true;
+            wl_callback_destroy(callback);
+        }};
+    bool answered = false;
+    wl_callback_add_listener(wl_display_sync(display), &kListener, &answered);
+    if (!QTest::qWaitFor([&] { return answered; }, kWaitMs)) {
+        std::fputs("no answer from the compositor\n", stdout);
+        std::exit(3);
+    }
+    return wl_display_get_error(display) == 0;
 }
 
 // The compositor answers a request with a configuration, which Qt takes and acknowledges,
@@ -46,8 +51,6 @@ void Settle(QWidget& window) {
             std::fputs("protocol error\n", stdout);
             std::exit(1);
         }
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
         window.repaint();
     }
 }
