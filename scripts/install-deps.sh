@@ -12,6 +12,9 @@ packages=(
     fonts-dejavu-core
     librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
     openbox xdotool x11-utils
+    libwayland-dev wayland-protocols  # the compositor's shell requests the frame takes back
+    weston qt6-wayland  # the windows on a Wayland compositor of the tests' own
+    at-spi2-core  # the accessibility registry that the screen-reader test asks
     fonts-dejavu-core  # the font the window's pixel table was drawn for
 )
 
