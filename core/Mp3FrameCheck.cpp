@@ -210,6 +210,14 @@ TagFrame ReadTagFrame(std::span<const unsigned char> frame, const FrameHeader& h
     return tag;
 }
 
+// The first frame as the encoder writes it before it knows what its tag will say: a header, then
+// zeros. Still so at the end, the tag's update failed (a full disk), and the frames after it may
+// be cut on a frame boundary; an audio frame is never all zeros, not even one of silence.
+bool IsUnfilledTagFrame(std::span<const unsigned char> frame) {
+    return std::all_of(frame.begin() + kHeaderBytes, frame.end(),
+                       [](unsigned char byte) { return byte == 0; });
+}
+
 template <typename Source>
 bool WalkIsWhole(Source& source) {
     const auto start = AudioStart(source);
@@ -233,6 +241,9 @@ bool WalkIsWhole(Source& source) {
         }
         const bool isFirst = !first;
         if (isFirst) {
+            if (IsUnfilledTagFrame(frame)) {
+                return false;
+            }
             first = header;
             tag = ReadTagFrame(frame, *header);
         }

@@ -164,6 +164,10 @@ Ondrix developers</source>
         <source>time left: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>encoding progress</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainForm</name>

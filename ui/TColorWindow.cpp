@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include "FixedFrame.h"
+#include "FrameAccessible.h"
 #include "TAboutDialog.h"
 
 TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnection bus)
@@ -12,6 +14,8 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
       inhibitor_(bus) {
     setWindowTitle(title);
     setFixedSize(clientSize);
+    new FixedFrame(this);
+    ReadWindowsAsFrames();
     ApplyColors();
     CreateSystemMenu();
 }

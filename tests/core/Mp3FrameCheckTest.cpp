@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -147,7 +148,8 @@ class Mp3FrameCheckDamage : public testing::Test {
 Bytes* Mp3FrameCheckDamage::at48_ = nullptr;
 Bytes* Mp3FrameCheckDamage::at32_ = nullptr;
 
-// Each bends the second frame (the first after the tag frame) or the end of the file.
+// Each bends the tag frame, the second frame (the first after the tag frame) or the end of the
+// file.
 TEST_F(Mp3FrameCheckDamage, BentFilesFail) {
     ASSERT_EQ(at48_->size() % kFrame48, 0u);
     ASSERT_EQ(at32_->size() % kFrame32, 0u);
@@ -177,6 +179,10 @@ TEST_F(Mp3FrameCheckDamage, BentFilesFail) {
         {"LayerTwo", setHeaderBits(1, 0x06, 0x04)},
         {"ReservedEmphasis", setHeaderBits(3, 0x03, 0x02)},
         {"SyncLost", setHeaderBits(0, 0xFF, 0x7F)},
+        // As the encoder leaves its tag frame when the disk is full at the end: the header, then
+        // zeros, which would otherwise count as an audio frame.
+        {"TagFrameLeftUnfilled",
+         [](Bytes& b) { std::fill(b.begin() + 4, b.begin() + kFrame48, 0); }},
         // One whole frame of another sample rate in place of one: the count still matches.
         {"FrameOfAnotherRate",
          [](Bytes& b) {

@@ -100,6 +100,10 @@ TEST_F(BatchProgressTest, LameWindowNamesItsFileAndPlace) {
          "*.wav",
          {"a.wav, 1 of 3", "b.wav, 2 of 3", "c.wav, 3 of 3"}},
         {"one file", {"SONG.WAV"}, "SONG.WAV", {"SONG.WAV, 1 of 1"}},
+        {"names holding the line's placeholders",
+         {"take %1.wav", "take %2 of %3.wav"},
+         "take*.wav",
+         {"take %1.wav, 1 of 2", "take %2 of %3.wav, 2 of 2"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
