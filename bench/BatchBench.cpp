@@ -10,9 +10,9 @@
 
 #include "BatchEngine.h"
 #include "ProcessLauncher.h"
+#include "ReadBackVerifier.h"
 #include "TestBatchHost.h"
 #include "WavWriter.h"
-#include "WholeMp3Verifier.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int WriteFiles(const std::string& folder, int count, int seconds) {
 int RunBatch(QCoreApplication& app, const std::string& folder) {
     LfnServices services;
     ProcessLauncher launcher;
-    WholeMp3Verifier verifier;
+    ReadBackVerifier verifier;
     TestBatchHost host;
     BatchEngine engine(services, launcher, verifier, host);
     QTimer tick;

@@ -107,9 +107,12 @@ void TMainWindow::SetupWindow() {
     priority->setValue(kPriorityMax);
     BuildCommandLine();
     engine_.SetJobs(jobs_.Jobs());
-    // Queued, so that the step runs after the launcher has dealt with the run's end.
+    // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
     connect(
         &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
+        Qt::QueuedConnection);
+    connect(
+        &verifier_, &ReadBackVerifier::VerdictReady, this, [this] { engine_.RunOrVerdictEnded(); },
         Qt::QueuedConnection);
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
