@@ -2,6 +2,7 @@
 // would lose sound or level stays beside it, a match that is no regular file is never opened, a
 // disk that fills at the tail keeps the source unless the MP3 is whole, and ordinary sources are
 // still replaced by MP3s of all their sound.
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -22,6 +23,10 @@
 #include "SoundFileWriter.h"
 #include "WavWriter.h"
 
+void PrintTo(const FinishedFile& file, std::ostream* out) {
+    *out << file.name << ": result " << static_cast<int>(file.result);
+}
+
 namespace {
 
 constexpr int kWav = SF_FORMAT_WAV;
@@ -32,8 +37,9 @@ SoundFile Tone(int format = kWav | SF_FORMAT_PCM_16, double level = 0.3) {
     return {.format = format, .sampleRate = 44100, .channels = 2, .frames = 30011, .level = level};
 }
 
-// 1.5 s in the writer's plain header, with its sizes set to `riffSize` and `dataSize` (nullopt
-// keeps the true one): the header of a recorder that crashed, or of a careless editor.
+// 1.5 s under the writer's plain header, its RIFF size set to `riffSize` (nullopt keeps the true
+// one) and its data size to what `data` makes of the true one: the header of a recorder that
+// crashed, or of a careless editor.
 std::function<void(const std::string&)> BentHeader(
     std::optional<std::uint32_t> riffSize, std::function<std::uint32_t(std::uint32_t)> data) {
     return [=](const std::string& path) {
@@ -50,6 +56,14 @@ std::function<void(const std::string&)> BentHeader(
 
 std::function<void(const std::string&)> Sound(const SoundFile& file) {
     return [=](const std::string& path) { WriteSoundFile(path, file); };
+}
+
+std::set<std::string> NamesIn(const std::map<std::string, std::string>& contents) {
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : contents) {
+        names.insert(name);
+    }
+    return names;
 }
 
 struct KeepCase {
@@ -80,13 +94,15 @@ TEST_P(ReadBackKeeps, TheSourceStaysBesideWhatTheEncoderMadeOfIt) {
 
     const std::vector<FinishedFile> files = {{"song.wav", GetParam().result}};
     EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
-    std::map<std::string, std::string> left = FolderContents(dir_.Path());
+    const std::map<std::string, std::string> left = FolderContents(dir_.Path());
+    std::set<std::string> names = {"song.wav"};
     if (GetParam().outputKept) {
-        ASSERT_TRUE(left.contains("song.wav.mp3"));
-        EXPECT_GT(left.at("song.wav.mp3").size(), 0u);
-        left.erase("song.wav.mp3");
+        names.insert("song.wav.mp3");
+        EXPECT_GT(left.contains("song.wav.mp3") ? left.at("song.wav.mp3").size() : 0, 0u);
     }
-    EXPECT_EQ(left, (std::map<std::string, std::string>{{"song.wav", original}}));
+    EXPECT_EQ(NamesIn(left), names);
+    EXPECT_TRUE(left.contains("song.wav") && left.at("song.wav") == original)
+        << "the source changed";
     EXPECT_TRUE(host_.eraseFailures.empty());
 }
 
@@ -151,12 +167,21 @@ TEST_F(ReadBackSafetyTest, AFolderBatchNeverOpensWhatIsNoRegularFile) {
     AddWav("a.wav");
     AddWav("c.wav");
     ASSERT_EQ(mkfifo(dir_.File("b.wav").c_str(), 0644), 0);
-    ASSERT_EQ(mknod(dir_.File("d.wav").c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);
+    if (mknod(dir_.File("d.wav").c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "making a device node needs root";
+    }
     std::filesystem::create_directory(dir_.File("x.wav"));
     OpenWatch opens(dir_.Path());
     host_.replaceOriginal = true;
     RunBatch(dir_.File("*.wav"));
 
+    // A writer that will not wait finds no reader: nothing is left blocked in opening the FIFO.
+    // Should one be, this lets it go on, reading an end at once.
+    const int writer = open(dir_.File("b.wav").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_EQ(writer, -1) << "the FIFO is being opened";
+    if (writer >= 0) {
+        close(writer);
+    }
     const std::set<std::string> opened = opens.Opened();
     for (const char* name : {"b.wav", "d.wav", "x.wav"}) {
         EXPECT_FALSE(opened.contains(name)) << name;
@@ -199,7 +224,7 @@ TEST_P(ReadBackFullDisk, TheSourceStaysUnlessTheMp3IsWhole) {
     const std::string reference = scratch_.File("reference.wav");
     WriteSoundFile(reference, GetParam().source);
     const std::string sourceBytes = ReadFile(reference);
-    ASSERT_TRUE(RunLame(GetParam().options, reference, scratch_.File("whole.mp3")));
+    ASSERT_EQ(RunLame(GetParam().options, reference, scratch_.File("whole.mp3")), 0);
     const std::string whole = ReadFile(scratch_.File("whole.mp3"));
     Ext4Image disk(scratch_.File("disk.img"), dir_.File("disk"));
     if (!disk.Mounted()) {

@@ -105,7 +105,7 @@ class JudgeOutputTest : public testing::Test {
   protected:
     // Encodes `source` into "out.mp3" and returns the output's bytes.
     std::string Encode(const std::string& options, const std::string& source) {
-        EXPECT_TRUE(RunLame(options, source, dir_.File("out.mp3")));
+        EXPECT_EQ(RunLame(options, source, dir_.File("out.mp3")), 0);
         return ReadFile(dir_.File("out.mp3"));
     }
     Verdict Judge(const std::string& source, const std::string& mp3) {
@@ -342,7 +342,8 @@ TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
     for (std::uint64_t want = (blocks - 4) * kStep; want <= (blocks + 1) * kStep; want += kStep) {
         std::filesystem::remove(mp3);
         const std::uint64_t free = disk.LeaveFree(want);
-        ASSERT_TRUE(RunLame(GetParam().options, source, mp3));
+        // Whatever its exit status: on a full disk it exits 0 as often as not.
+        ASSERT_TRUE(RunLame(GetParam().options, source, mp3).has_value());
         const bool isWhole = ReadFile(mp3) == whole;
         const Verdict verdict = JudgeOutput(source, mp3);
         SCOPED_TRACE(std::to_string(free) + " bytes free, " +

@@ -6,7 +6,8 @@
 #include <sstream>
 #include <vector>
 
-bool RunLame(const std::string& options, const std::string& wav, const std::string& mp3) {
+std::optional<int> RunLame(const std::string& options, const std::string& wav,
+                           const std::string& mp3) {
     std::vector<std::string> words = {"lame", "--quiet"};
     std::istringstream split(options);
     for (std::string word; split >> word;) {
@@ -21,8 +22,11 @@ bool RunLame(const std::string& options, const std::string& wav, const std::stri
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, "lame", nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
+        return std::nullopt;
     }
     int status = 0;
-    return waitpid(pid, &status, 0) == pid;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return std::nullopt;
+    }
+    return WEXITSTATUS(status);
 }
