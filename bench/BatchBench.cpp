@@ -10,6 +10,7 @@
 
 #include "BatchEngine.h"
 #include "ProcessLauncher.h"
+#include "ReadBackVerifier.h"
 #include "TestBatchHost.h"
 #include "WavWriter.h"
 
@@ -33,8 +34,9 @@ int WriteFiles(const std::string& folder, int count, int seconds) {
 int RunBatch(QCoreApplication& app, const std::string& folder) {
     LfnServices services;
     ProcessLauncher launcher;
+    ReadBackVerifier verifier;
     TestBatchHost host;
-    BatchEngine engine(services, launcher, host);
+    BatchEngine engine(services, launcher, verifier, host);
     QTimer tick;
     tick.setInterval(100);
     QObject::connect(&tick, &QTimer::timeout, [&] {

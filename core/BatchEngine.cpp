@@ -1,17 +1,42 @@
 #include "BatchEngine.h"
 
+#include <vector>
+
 #include "EncoderContract.h"
-#include "Mp3FrameCheck.h"
 #include "SoundHeader.h"
 
 namespace {
 
 constexpr std::uint8_t kGraceTicks = 8;
 
+// What a verdict that keeps the output under its produced name says of it; nothing for a
+// verdict that lets it take the final name.
+std::optional<FileResult> Shortcoming(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::NotWholeMp3:
+            return FileResult::NotWholeMp3;
+        case Verdict::Shorter:
+            return FileResult::Mp3Shorter;
+        case Verdict::Longer:
+            return FileResult::Mp3Longer;
+        case Verdict::LevelDiffers:
+            return FileResult::LevelDiffers;
+        case Verdict::SourceUnreadable:
+            return FileResult::SourceUnreadable;
+        case Verdict::Mp3Unreadable:
+            return FileResult::Mp3Unreadable;
+        case Verdict::Matches:
+        case Verdict::HeaderDisagrees:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-BatchEngine::BatchEngine(LfnServices& services, EncoderLauncher& launcher, BatchHost& host)
-    : services_(services), launcher_(launcher), host_(host) {}
+BatchEngine::BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputVerifier& verifier,
+                         BatchHost& host)
+    : services_(services), launcher_(launcher), verifier_(verifier), host_(host) {}
 
 void BatchEngine::BeginBatch(const std::string& inputText) {
     state_.InputDir = inputText;
@@ -22,107 +47,210 @@ void BatchEngine::BeginBatch(const std::string& inputText) {
     const std::size_t slash = state_.InputDir.rfind('/');
     state_.InputDir = slash == std::string::npos ? "./" : state_.InputDir.substr(0, slash + 1);
     state_.LastName.clear();
+    // Files still in flight from an earlier batch are left as their encoders leave them.
+    DropInFlight();
     finished_.clear();
     state_.Converting = true;
 }
 
+void BatchEngine::StopBatch() {
+    state_.Converting = false;
+    DropInFlight();
+}
+
 void BatchEngine::BatchStep() {
-    // A step that waits for the user (the erase-failure box) keeps later ticks out until it
-    // has finished, so no file is finished twice and the batch goes on afterwards.
-    if (!state_.Converting || inStep_ || launcher_.EncoderRunning()) {
-        return;
-    }
-    ++state_.WaitTicks;
-    if (state_.WaitTicks <= kGraceTicks) {
+    // A step that waits for the user (the erase-failure box) keeps later steps out until it
+    // has finished, so no file is finished twice and no new one starts meanwhile.
+    if (!state_.Converting || inStep_) {
         return;
     }
     inStep_ = true;
-    Act();
+    if (places_.Count() == 1) {
+        StepOneAtATime();
+    } else {
+        StepInParallel();
+    }
     inStep_ = false;
 }
 
-void BatchEngine::Act() {
-    if (searchExhausted_) {
-        state_.Converting = false;
-        if (!state_.LastName.empty()) {
-            Finish(state_.LastName);
-        }
-        if (!finished_.empty()) {
-            host_.BatchEnded(finished_);
-        }
+void BatchEngine::RunOrVerdictEnded() {
+    if (places_.Count() > 1) {
+        BatchStep();
+    }
+}
+
+void BatchEngine::StepOneAtATime() {
+    if (launcher_.EncoderRunning()) {
         return;
     }
-    if (!state_.LastName.empty()) {
-        Finish(state_.LastName);
+    // The first tick without an encoder sends the output to be judged, so that the judgement
+    // runs during the grace ticks.
+    TakeUpEndedRuns();
+    // The count rests above the grace while a verdict is awaited, so that it cannot wrap.
+    if (state_.WaitTicks <= kGraceTicks) {
+        ++state_.WaitTicks;
+        if (state_.WaitTicks <= kGraceTicks) {
+            return;
+        }
+    }
+    // A run the launcher still counts as running is taken as ended after the grace; what it
+    // writes is left alone.
+    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
+        if (!places_[i].endTakenUp) {
+            places_[i].settled = FileResult::EncoderFailed;
+            places_[i].endTakenUp = true;
+        }
+    }
+    FinishReady();
+    // A verdict still out holds the batch until a later tick; a batch stopped meanwhile ends.
+    if (!places_.Empty() || !state_.Converting) {
+        return;
+    }
+    if (searchExhausted_) {
+        EndBatch();
+        return;
     }
     LaunchCurrentMatch();
-    state_.Converting = true;
     state_.WaitTicks = 0;
+}
+
+void BatchEngine::StepInParallel() {
+    // The launcher tells each run's end, so no grace is needed.
+    TakeUpEndedRuns();
+    FinishReady();
+    while (state_.Converting && !searchExhausted_ && places_.Free()) {
+        LaunchCurrentMatch();
+        // A file that was not launched frees its place at once.
+        FinishReady();
+    }
+    if (state_.Converting && searchExhausted_ && places_.Empty()) {
+        EndBatch();
+    }
+}
+
+void BatchEngine::EndBatch() {
+    state_.Converting = false;
+    if (finished_.empty()) {
+        return;
+    }
+    std::vector<FinishedFile> files;
+    for (const auto& [number, file] : finished_) {
+        files.push_back(file);
+    }
+    host_.BatchEnded(files);
+}
+
+void BatchEngine::LaunchCurrentMatch() {
+    InFlightFile file;
+    // The search took its snapshot of the folder at the start and already points past this
+    // match.
+    file.place = {state_.FindData.cFileName, state_.FindData.next, state_.FindData.matches.size()};
+    file.settled = Launch(file);
+    file.endTakenUp = file.settled.has_value();
+    if (!file.settled) {
+        host_.EncoderLaunched(file.run, file.place);
+    }
+    places_.Add(std::move(file));
     state_.LastName = state_.FindData.cFileName;
     services_.LfnFindNext(state_.FindData);
     searchExhausted_ = services_.DosFailed();
 }
 
-void BatchEngine::LaunchCurrentMatch() {
-    launched_ = {};
+std::optional<FileResult> BatchEngine::Launch(InFlightFile& file) {
     const CommandLine command = host_.CurrentCommandLine();
     const std::optional<PrioritySettings> settings = SettingsForPriority(host_.PriorityPosition());
     if (!settings || command.IsError()) {
-        launched_.settled =
-            command.IsError() ? FileResult::OptionNotNumeric : FileResult::EncoderFailed;
-        return;
+        return command.IsError() ? FileResult::OptionNotNumeric : FileResult::EncoderFailed;
     }
-    const std::string input = state_.InputDir + state_.FindData.cFileName;
+    const std::string input = state_.InputDir + file.place.name;
+    file.source = IdentityOf(input);
+    if (file.source && !file.source->regularFile) {
+        return FileResult::NotRegularFile;
+    }
     // The output is ours before the encoder starts: whatever stood at its name stays untouched.
     const CreateFailure failure = services_.LfnCreateNew(ProducedName(input));
     if (failure != CreateFailure::None) {
-        launched_.settled = ResultOf(failure);
-        return;
+        return ResultOf(failure);
     }
-    launched_.source = IdentityOf(input);
-    launched_.encoder = command.Location();
-    launched_.run = launcher_.Launch(MakeLaunchRequest(command, input, *settings));
-    // The search took its snapshot of the folder at the start and already points past this
-    // match.
-    host_.EncoderLaunched(launched_.run, {state_.FindData.cFileName, state_.FindData.next,
-                                          state_.FindData.matches.size()});
+    file.encoder = command.Location();
+    file.run = launcher_.Launch(MakeLaunchRequest(command, input, *settings));
+    return std::nullopt;
 }
 
-void BatchEngine::Finish(const std::string& name) {
-    const FileResult result = FinishFile(name);
-    state_.LastResult = result;
-    finished_.push_back(
-        {name, result, EncoderNotStarted(result) ? launched_.encoder : std::string()});
-}
-
-FileResult BatchEngine::FinishFile(const std::string& name) {
-    if (launched_.settled) {
-        return *launched_.settled;
-    }
-    const std::string produced = state_.InputDir + ProducedName(name);
-    const RunOutcome outcome = launcher_.Outcome(launched_.run);
-    if (outcome != RunOutcome::Succeeded) {
-        // An encoder that never wrote leaves only the empty file made for it.
-        if (outcome != RunOutcome::Running) {
-            services_.LfnDeleteEmpty(produced);
+void BatchEngine::TakeUpEndedRuns() {
+    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
+        InFlightFile& file = places_[i];
+        if (!file.endTakenUp && launcher_.Outcome(file.run) != RunOutcome::Running) {
+            TakeUpEnd(file);
         }
-        return ResultOf(outcome);
     }
-    // The encoder exits 0 also when the disk filled before its last frames.
-    if (!IsWholeMp3File(produced)) {
-        return FileResult::NotWholeMp3;
+}
+
+void BatchEngine::TakeUpEnd(InFlightFile& file) {
+    file.endTakenUp = true;
+    const std::string produced = state_.InputDir + ProducedName(file.place.name);
+    // An output still empty after its run would only block the next batch's run of its file.
+    services_.LfnDeleteEmpty(produced);
+    const bool emptyRemoved = !services_.DosFailed();
+    const RunOutcome outcome = launcher_.Outcome(file.run);
+    if (outcome != RunOutcome::Succeeded) {
+        file.settled = ResultOf(outcome);
+    } else if (emptyRemoved) {
+        file.settled = FileResult::NotWholeMp3;
+    } else {
+        file.verification = verifier_.Verify(state_.InputDir + file.place.name, produced);
     }
-    services_.LfnRename(produced, state_.InputDir + FinalName(ProducedName(name)));
+}
+
+void BatchEngine::FinishReady() {
+    for (std::size_t i = 0; i < places_.InFlight();) {
+        if (!Ready(places_[i])) {
+            ++i;
+            continue;
+        }
+        InFlightFile file = places_.Take(i);
+        Finish(file);
+    }
+}
+
+bool BatchEngine::Ready(const InFlightFile& file) const {
+    return file.endTakenUp && (file.settled || verifier_.Result(file.verification));
+}
+
+void BatchEngine::Finish(InFlightFile& file) {
+    const FileResult result = FinishFile(file);
+    state_.LastResult = result;
+    finished_[file.place.number] = {file.place.name, result,
+                                    EncoderNotStarted(result) ? file.encoder : std::string()};
+}
+
+FileResult BatchEngine::FinishFile(InFlightFile& file) {
+    if (file.settled) {
+        return *file.settled;
+    }
+    const Verdict verdict = verifier_.Result(file.verification).value_or(Verdict::Mp3Unreadable);
+    verifier_.Forget(file.verification);
+    // An output found wanting keeps the name the encoder gave it, so that nobody takes it for
+    // a good result.
+    if (const std::optional<FileResult> shortcoming = Shortcoming(verdict)) {
+        return *shortcoming;
+    }
+    const std::string produced = ProducedName(file.place.name);
+    services_.LfnRename(state_.InputDir + produced, state_.InputDir + FinalName(produced));
     if (services_.DosFailed()) {
         return FileResult::FinalNameTaken;
     }
-    return host_.ReplaceOriginalChecked() ? RemoveSource(name) : FileResult::Converted;
+    // The MP3 holds all the sound, but a source whose header is wrong is kept for the user.
+    if (verdict == Verdict::HeaderDisagrees) {
+        return FileResult::HeaderDisagrees;
+    }
+    return host_.ReplaceOriginalChecked() ? RemoveSource(file) : FileResult::Converted;
 }
 
-FileResult BatchEngine::RemoveSource(const std::string& name) {
-    const std::string source = state_.InputDir + name;
+FileResult BatchEngine::RemoveSource(const InFlightFile& file) {
+    const std::string source = state_.InputDir + file.place.name;
     // Only the very file that was encoded may go, and only when it was sound to begin with.
-    if (!launched_.source || IdentityOf(source) != launched_.source) {
+    if (!file.source || IdentityOf(source) != file.source) {
         return FileResult::SourceChanged;
     }
     if (!StartsWithSoundHeader(source)) {
@@ -130,8 +258,17 @@ FileResult BatchEngine::RemoveSource(const std::string& name) {
     }
     services_.LfnDelete(source);
     if (services_.DosFailed()) {
-        host_.ShowEraseFailure(name);
+        host_.ShowEraseFailure(file.place.name);
         return FileResult::NotErased;
     }
     return FileResult::Converted;
+}
+
+void BatchEngine::DropInFlight() {
+    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
+        if (places_[i].verification != kNoVerification) {
+            verifier_.Forget(places_[i].verification);
+        }
+    }
+    places_.Reset(jobs_);
 }

@@ -1,19 +1,20 @@
 #pragma once
-// Runs one input pattern as a sequence of encoder runs, one file at a time, advanced by one
-// step per 100 ms tick. Owns the batch state; the window, the launcher and the file services
-// are borrowed.
+// Runs one input pattern as encoder runs, one step per 100 ms tick: one file at a time after a
+// grace of ticks, or several at once, each as soon as a place is free. Owns the batch state;
+// the window, the launcher, the verifier and the file services are borrowed.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "BatchHost.h"
+#include "BatchPlaces.h"
 #include "EncoderLauncher.h"
 #include "FileResult.h"
 #include "LfnFindData.h"
 #include "LfnServices.h"
-#include "SourceIdentity.h"
+#include "OutputVerifier.h"
 
 struct BatchState {
     bool Converting = false;
@@ -30,38 +31,51 @@ class BatchEngine {
   public:
     static constexpr unsigned kSearchAttributes = 0x3F;
 
-    BatchEngine(LfnServices& services, EncoderLauncher& launcher, BatchHost& host);
+    BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputVerifier& verifier,
+                BatchHost& host);
+
+    // How many encoders the next batch may run at once; 1 (the least) keeps to the ticks.
+    void SetJobs(std::size_t jobs) { jobs_ = jobs; }
+    std::size_t Jobs() const { return jobs_; }
 
     void BeginBatch(const std::string& inputText);
+    // On each tick.
     void BatchStep();
-    // The window is closing: the file launched last is left as the encoder leaves it.
-    void StopBatch() { state_.Converting = false; }
+    // A run ended or a verdict arrived: with several places the batch steps at once, so that
+    // short files do not wait for the next tick; one at a time keeps to its ticks.
+    void RunOrVerdictEnded();
+    // The window is closing: the files in flight are left as the encoder leaves them.
+    void StopBatch();
 
     const BatchState& State() const { return state_; }
 
   private:
-    // The file handed on last: its run, or how it was settled without one.
-    struct Launched {
-        RunId run = kNoRun;
-        std::optional<FileResult> settled;
-        std::optional<SourceIdentity> source;
-        std::string encoder;
-    };
+    void StepOneAtATime();
+    void StepInParallel();
+    void EndBatch();
 
-    void Act();
     void LaunchCurrentMatch();
-    void Finish(const std::string& name);
-    FileResult FinishFile(const std::string& name);
-    FileResult RemoveSource(const std::string& name);
+    std::optional<FileResult> Launch(InFlightFile& file);
+    void TakeUpEndedRuns();
+    void TakeUpEnd(InFlightFile& file);
+    // Finishes every file whose verdict is in, each once.
+    void FinishReady();
+    bool Ready(const InFlightFile& file) const;
+    void Finish(InFlightFile& file);
+    FileResult FinishFile(InFlightFile& file);
+    FileResult RemoveSource(const InFlightFile& file);
+    void DropInFlight();
 
     LfnServices& services_;
     EncoderLauncher& launcher_;
+    OutputVerifier& verifier_;
     BatchHost& host_;
     BatchState state_;
+    std::size_t jobs_ = 1;
     // The outcome of this engine's own search, apart from the shared flag other callers reset.
     bool searchExhausted_ = true;
-    Launched launched_;
-    // Every file of the current batch finished so far.
-    std::vector<FinishedFile> finished_;
+    BatchPlaces places_;
+    // Every file of the current batch finished so far, by its place in the batch.
+    std::map<std::size_t, FinishedFile> finished_;
     bool inStep_ = false;
 };

@@ -8,6 +8,7 @@
 enum class FileResult {
     Converted,          // renamed to the final name; the source went if "replace original" was on
     OptionNotNumeric,   // not launched: the command line was an error text
+    NotRegularFile,     // a folder, FIFO, socket or device: never opened, nothing made for it
     ProducedNameTaken,  // something stood at the produced name: not launched, nothing touched
     // The produced name could not be made, so nothing was launched:
     ProducedNameTooLong,  // longer than the folder's file system allows
@@ -19,11 +20,21 @@ enum class FileResult {
     // Not run at all (the system refused a process), or ended other than with status 0 or was
     // stopped: the output keeps its name.
     EncoderFailed,
-    NotWholeMp3,     // exit status 0, but the output is cut or no MP3: it keeps its name
-    FinalNameTaken,  // a file of that name exists: the output keeps its name
-    SourceChanged,   // another file stands at the source's name than the one encoded
-    NotAWav,         // the source does not start with a WAV or AIFF header
-    NotErased,       // the source could not be deleted; the user was told
+    // Exit status 0, but the output is cut or no MP3; an empty one is removed, any other keeps
+    // its name.
+    NotWholeMp3,
+    // The read-back found the output wanting: it keeps its name, so that nobody takes it for
+    // a good result.
+    Mp3Shorter,
+    Mp3Longer,
+    LevelDiffers,
+    SourceUnreadable,
+    Mp3Unreadable,
+    FinalNameTaken,   // a file of that name exists: the output keeps its name
+    HeaderDisagrees,  // the MP3 holds all the sound and is renamed; the source's header is wrong
+    SourceChanged,    // another file stands at the source's name than the one encoded
+    NotAWav,          // the source does not start with a WAV or AIFF header
+    NotErased,        // the source could not be deleted; the user was told
 };
 
 // For a file whose produced name could not be made (any failure but None).

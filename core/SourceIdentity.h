@@ -13,9 +13,13 @@ struct SourceIdentity {
     off_t size = 0;
     long modifiedSeconds = 0;
     long modifiedNanoseconds = 0;
+    // Only a regular file is ever handed to the encoder: a FIFO would block it, and a folder or
+    // device gives it nothing to encode.
+    bool regularFile = false;
 
     bool operator==(const SourceIdentity&) const = default;
 };
 
-// Of the file a path leads to, links followed as the encoder follows them; nullopt when none.
+// Of the file a path leads to, links followed as the encoder follows them, without opening it;
+// nullopt when none.
 std::optional<SourceIdentity> IdentityOf(const std::string& path);

@@ -78,6 +78,10 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>%1 already exists</source>
         <translation type="unfinished"></translation>
     </message>
@@ -111,6 +115,30 @@ Ondrix developers</source>
     </message>
     <message>
         <source>output is not a whole MP3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MP3 is shorter than the source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MP3 is longer than the source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MP3&apos;s level differs from the source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source could not be read back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MP3 could not be read back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its header does not match its sound; %1 holds all of it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -55,6 +55,8 @@ QString BatchSummary::Reason(const FinishedFile& file) {
     switch (file.result) {
         case FileResult::OptionNotNumeric:
             return tr("not started: an option is not a number");
+        case FileResult::NotRegularFile:
+            return tr("not a regular file");
         case FileResult::ProducedNameTaken:
             return tr("%1 already exists").arg(FromLocalFileName(ProducedName(file.name)));
         case FileResult::ProducedNameTooLong:
@@ -78,6 +80,19 @@ QString BatchSummary::Reason(const FinishedFile& file) {
             return tr("encoder failed or was stopped");
         case FileResult::NotWholeMp3:
             return tr("output is not a whole MP3");
+        case FileResult::Mp3Shorter:
+            return tr("MP3 is shorter than the source");
+        case FileResult::Mp3Longer:
+            return tr("MP3 is longer than the source");
+        case FileResult::LevelDiffers:
+            return tr("MP3's level differs from the source");
+        case FileResult::SourceUnreadable:
+            return tr("source could not be read back");
+        case FileResult::Mp3Unreadable:
+            return tr("MP3 could not be read back");
+        case FileResult::HeaderDisagrees:
+            return tr("its header does not match its sound; %1 holds all of it")
+                .arg(FromLocalFileName(FinalName(ProducedName(file.name))));
         case FileResult::SourceChanged:
             return tr("source changed during encoding");
         case FileResult::NotAWav:

@@ -74,9 +74,10 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
                          CellScale scale)
     : TColorWindow(title, scale.Scaled(kClientSize), bus),
       form_(this, scale),
-      engine_(lfnServices_, launcher_, *this),
+      engine_(lfnServices_, launcher_, verifier_, *this),
       encoderWindows_(launcher_),
       profile_(profilePath),
+      jobs_(profile_),
       reporter_(bus),
       chooser_(this),
       marquee_(InputEdit()) {
@@ -105,6 +106,14 @@ void TMainWindow::SetupWindow() {
     priority->setRange(0, kPriorityMax);
     priority->setValue(kPriorityMax);
     BuildCommandLine();
+    engine_.SetJobs(jobs_.Jobs());
+    // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
+    connect(
+        &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
+        Qt::QueuedConnection);
+    connect(
+        &verifier_, &ReadBackVerifier::VerdictReady, this, [this] { engine_.RunOrVerdictEnded(); },
+        Qt::QueuedConnection);
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
     connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
@@ -351,14 +360,14 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void TMainWindow::Done() {
-    // The encoder started last is left running; its output keeps the name it gave it.
+    // Encoders still running finish their files alone; each output keeps the name it was given.
     engine_.StopBatch();
     tickTimer_->stop();
     SetScreenSaverAllowed(true);
     if (sessionEnding_) {
         return;
     }
-    if (!profile_.WriteString(kSection, kPathKey, LocationToSave())) {
+    if (!profile_.WriteString(kSection, kPathKey, LocationToSave()) || !jobs_.Save()) {
         ShowMessageBox(this, tr("error during modifing win.ini"));
     }
 }

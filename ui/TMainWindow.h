@@ -16,11 +16,13 @@
 #include "DropTarget.h"
 #include "EncoderWindows.h"
 #include "FileChooser.h"
+#include "JobsSetting.h"
 #include "LfnServices.h"
 #include "MainForm.h"
 #include "Marquee.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
+#include "ReadBackVerifier.h"
 #include "TColorWindow.h"
 
 class QLineEdit;
@@ -97,9 +99,11 @@ class TMainWindow : public TColorWindow, public BatchHost {
     MainForm form_;
     ProcessLauncher launcher_;
     LfnServices lfnServices_;
+    ReadBackVerifier verifier_;
     BatchEngine engine_;
     EncoderWindows encoderWindows_;
     ProfileFile profile_;
+    JobsSetting jobs_;
     BatchReporter reporter_;
     FileChooser chooser_;
     Marquee marquee_;

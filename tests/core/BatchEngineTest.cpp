@@ -1,10 +1,13 @@
 #include "BatchEngine.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +19,7 @@
 #include "EncoderContract.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
+#include "TestVerifier.h"
 #include "TmpfsMount.h"
 
 // Failure messages show the kinds by number, in the order FileResult lists them.
@@ -43,13 +47,14 @@ std::string FakeMp3(const std::string& text) {
 
 // Stands in for the encoder processes, so that a test decides when an encoder runs and how its
 // run ends. A successful run writes the output the real encoder would write; `whileEncoding`
-// then does what else should happen during the run.
+// then does what else should happen during the run. With `holdRuns` a run goes on until the
+// test ends it.
 class FakeLauncher : public EncoderLauncher {
   public:
     RunId Launch(const LaunchRequest& request) override {
         requests.push_back(request);
         const RunId id = requests.size();
-        outcomes[id] = nextOutcome;
+        outcomes[id] = holdRuns ? RunOutcome::Running : nextOutcome;
         if (nextOutcome == RunOutcome::Succeeded) {
             std::ofstream(request.arguments.back(), std::ios::binary)
                 << FakeMp3(request.arguments.end()[-2]);
@@ -59,10 +64,26 @@ class FakeLauncher : public EncoderLauncher {
         }
         return id;
     }
-    bool EncoderRunning() const override { return running; }
+    bool EncoderRunning() const override {
+        return running || (heldRunsSeen && !RunningRuns().empty());
+    }
     RunOutcome Outcome(RunId run) const override {
         const auto found = outcomes.find(run);
         return found == outcomes.end() ? RunOutcome::Failed : found->second;
+    }
+
+    // The held runs, oldest first.
+    std::vector<RunId> RunningRuns() const {
+        std::vector<RunId> runs;
+        for (const auto& [run, outcome] : outcomes) {
+            if (outcome == RunOutcome::Running) {
+                runs.push_back(run);
+            }
+        }
+        return runs;
+    }
+    std::string InputOf(RunId run) const {
+        return std::filesystem::path(requests[run - 1].arguments.end()[-2]).filename();
     }
 
     std::vector<LaunchRequest> requests;
@@ -70,6 +91,10 @@ class FakeLauncher : public EncoderLauncher {
     RunOutcome nextOutcome = RunOutcome::Succeeded;
     std::function<void(const std::string& output)> whileEncoding;
     bool running = false;
+    bool holdRuns = false;
+    // False: EncoderRunning misses the held runs, as it missed an encoder whose window had not
+    // appeared yet.
+    bool heldRunsSeen = true;
 };
 
 class BatchEngineTest : public testing::Test {
@@ -106,16 +131,20 @@ class BatchEngineTest : public testing::Test {
     TempDir dir_;
     LfnServices services_;
     FakeLauncher launcher_;
+    TestVerifier verifier_;
     TestBatchHost host_;
-    BatchEngine engine_{services_, launcher_, host_};
+    BatchEngine engine_{services_, launcher_, verifier_, host_};
 };
 
 // One character a tick: '.' no encoder runs, 'r' an encoder runs, 'B' begins a batch over
 // the test folder (no tick). The row lists the ticks (counted from 1) on which a launch happens.
+// A script with 'v' holds the verdicts back until each 'v' (no tick) gives them; its row may
+// list the ticks on which an output was sent to be judged.
 struct TickCase {
     const char* label;
     const char* script;
     std::vector<int> launchTicks;
+    std::optional<std::vector<int>> judgedTicks = std::nullopt;
 };
 
 void PrintTo(const TickCase& c, std::ostream* out) {
@@ -126,22 +155,36 @@ class BatchTickTest : public BatchEngineTest, public testing::WithParamInterface
 
 TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
     AddFiles({"1.wav", "2.wav", "3.wav"});
+    const std::string script = GetParam().script;
+    verifier_.holdAnswers = script.find('v') != std::string::npos;
     std::vector<int> launchTicks;
+    std::vector<int> judgedTicks;
     int tick = 0;
-    for (const char* c = GetParam().script; *c != '\0'; ++c) {
-        if (*c == 'B') {
+    for (const char c : script) {
+        if (c == 'B') {
             engine_.BeginBatch(dir_.File("*.WAV"));
             continue;
         }
-        launcher_.running = *c == 'r';
-        const std::size_t before = launcher_.requests.size();
+        if (c == 'v') {
+            verifier_.AnswerAll();
+            continue;
+        }
+        launcher_.running = c == 'r';
+        const std::size_t launches = launcher_.requests.size();
+        const std::size_t judged = verifier_.asked.size();
         engine_.BatchStep();
         ++tick;
-        if (launcher_.requests.size() > before) {
+        if (launcher_.requests.size() > launches) {
             launchTicks.push_back(tick);
+        }
+        if (verifier_.asked.size() > judged) {
+            judgedTicks.push_back(tick);
         }
     }
     EXPECT_EQ(launchTicks, GetParam().launchTicks);
+    if (GetParam().judgedTicks) {
+        EXPECT_EQ(judgedTicks, *GetParam().judgedTicks);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
@@ -172,8 +215,167 @@ INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
                                                   "....B....."
                                                   ".........",
                                                   {8, 26}},
-                                         TickCase{"NothingHappensWithoutBatch", "..........", {}}),
+                                         TickCase{"NothingHappensWithoutBatch", "..........", {}},
+                                         // The judgement runs during the grace ticks.
+                                         TickCase{"VerdictWithinTheGraceAddsNoDelay",
+                                                  "B........"
+                                                  "...v......",
+                                                  {8, 17},
+                                                  {{9}}},
+                                         TickCase{"JudgedOnFirstTickWithoutEncoder",
+                                                  "B........"
+                                                  "rrr...v......",
+                                                  {8, 20},
+                                                  {{12}}},
+                                         // Each tick tries again, and nothing more is launched.
+                                         TickCase{"PendingVerdictHoldsTheStep",
+                                                  "B........"
+                                                  "........................."
+                                                  "v.",
+                                                  {8, 34},
+                                                  {{9}}}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+void Write(const TempDir& dir, const std::string& name, const std::string& content) {
+    dir.Write(name, content);
+}
+
+// A batch over the files a.wav to g.wav with `jobs` places and "replace original" on, whose
+// runs go on until the script ends them. One character an event: '.' a tick, 'o' or 'n' ends
+// the oldest or newest run, 'v' gives the verdicts held back (a script with 'v' holds them); each
+// of these three is followed by the engine's call for a run's end. `launched` has, per event,
+// the number of runs launched so far. The files named in `failing` end with a failed run, and
+// the erase-failure box of `locked` ends the oldest run and ticks while it is open.
+struct PlacesCase {
+    const char* label;
+    std::size_t jobs;
+    const char* script;
+    const char* launched;
+    std::vector<FinishedFile> summary;
+    std::function<void(const TempDir&)> before = {};
+    std::vector<std::string> failing = {};
+    const char* locked = nullptr;
+};
+
+void PrintTo(const PlacesCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+std::vector<FinishedFile> AllConverted(const char* names) {
+    std::vector<FinishedFile> files;
+    for (const char* name = names; *name != '\0'; ++name) {
+        files.push_back({std::string(1, *name) + ".wav", FileResult::Converted});
+    }
+    return files;
+}
+
+class BatchPlacesTest : public BatchEngineTest, public testing::WithParamInterface<PlacesCase> {
+  protected:
+    void EndRun(bool oldest) {
+        const std::vector<RunId> runs = launcher_.RunningRuns();
+        ASSERT_FALSE(runs.empty());
+        const RunId run = oldest ? runs.front() : runs.back();
+        const std::vector<std::string>& failing = GetParam().failing;
+        const bool fails =
+            std::find(failing.begin(), failing.end(), launcher_.InputOf(run)) != failing.end();
+        launcher_.outcomes[run] = fails ? RunOutcome::Failed : RunOutcome::Succeeded;
+    }
+    void Play(char event) {
+        if (event == '.') {
+            engine_.BatchStep();
+            return;
+        }
+        if (event == 'v') {
+            verifier_.AnswerAll();
+        } else {
+            EndRun(event == 'o');
+        }
+        engine_.RunOrVerdictEnded();
+    }
+    void ExpectPlacesKept() { EXPECT_LE(launcher_.RunningRuns().size(), GetParam().jobs); }
+};
+
+TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
+    const PlacesCase& c = GetParam();
+    AddFiles({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav", "g.wav"});
+    if (c.before) {
+        c.before(dir_);
+    }
+    std::optional<ImmutableFile> locked;
+    if (c.locked) {
+        locked.emplace(dir_.File(c.locked));
+        if (!locked->IsSet()) {
+            GTEST_SKIP() << "the immutable flag needs root on a file system that has it";
+        }
+        host_.whileBoxIsOpen = [this] {
+            const std::size_t launches = launcher_.requests.size();
+            const std::size_t running = launcher_.RunningRuns().size();
+            Play('o');
+            Play('.');
+            EXPECT_EQ(launcher_.requests.size(), launches)
+                << "a file started while the box was open";
+            EXPECT_EQ(launcher_.RunningRuns().size(), running - 1) << "the others go on";
+        };
+    }
+    const std::string script = c.script;
+    verifier_.holdAnswers = script.find('v') != std::string::npos;
+    launcher_.holdRuns = true;
+    host_.replaceOriginal = true;
+    engine_.SetJobs(c.jobs);
+    engine_.BeginBatch(dir_.File("*.wav"));
+    std::string launched;
+    for (const char event : script) {
+        Play(event);
+        ExpectPlacesKept();
+        launched += std::to_string(launcher_.requests.size());
+    }
+
+    EXPECT_EQ(launched, c.launched);
+    EXPECT_FALSE(engine_.State().Converting);
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{c.summary});
+    for (const FinishedFile& file : c.summary) {
+        const std::string name = file.name.substr(0, 1);
+        EXPECT_EQ(Exists(dir_.File(file.name)), file.result != FileResult::Converted) << name;
+    }
+    EXPECT_EQ(verifier_.forgotten.size(), verifier_.asked.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, BatchPlacesTest,
+    testing::Values(
+        // A run's end does not count as a tick: nine ticks without an encoder still act.
+        PlacesCase{"OnePlaceKeepsToTheTicks", 1,
+                   "........o.........o.........o.........o.........o.........o.........o......."
+                   "..",
+                   "0000000111111111122222222223333333333444444444455555555556666666666777777777"
+                   "77",
+                   AllConverted("abcdefg")},
+        // Runs that end last first still come in the batch's order.
+        PlacesCase{"ThreePlacesOverSevenFiles", 3, ".nnooooo", "34567777", AllConverted("abcdefg")},
+        PlacesCase{"SevenPlacesTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
+                   AllConverted("abcdefg")},
+        // A place waits for its file's verdict.
+        PlacesCase{"PendingVerdictsHoldTheirPlaces", 3, ".ooovooovov", "33336666777",
+                   AllConverted("abcdefg")},
+        PlacesCase{"FailureSkippedFilesAndEraseBoxInTheMiddle",
+                   3,
+                   ".ooo.o",
+                   "345555",
+                   {{"a.wav", FileResult::Converted},
+                    {"b.wav", FileResult::EncoderFailed},
+                    {"c.wav", FileResult::ProducedNameTaken},
+                    {"d.wav", FileResult::NotRegularFile},
+                    {"e.wav", FileResult::NotErased},
+                    {"f.wav", FileResult::Converted},
+                    {"g.wav", FileResult::Converted}},
+                   [](const TempDir& d) {
+                       Write(d, "c.wav.mp3", "earlier result");
+                       std::filesystem::remove(d.File("d.wav"));
+                       std::filesystem::create_directory(d.File("d.wav"));
+                   },
+                   {"b.wav"},
+                   "e.wav"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
     AddFiles({"b.WAV", "a.wav", "notes.txt"});
@@ -193,29 +395,65 @@ TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
     EXPECT_EQ(engine_.State().LastName, "b.WAV");
 }
 
-TEST_F(BatchEngineTest, AMatchingFolderIsHandedOverLikeAFileAndSurvives) {
-    AddFiles({"a.wav", "z.wav"});
-    std::filesystem::create_directory(dir_.File("sub.WAV"));
-    dir_.Write("sub.WAV/inner.wav", "inside");
-    host_.replaceOriginal = true;
-    engine_.BeginBatch(dir_.File("*.WAV"));
-    TickUntilLaunches(1);
-    // The encoder makes nothing of a folder.
-    launcher_.nextOutcome = RunOutcome::Failed;
-    TickUntilLaunches(2);
-    launcher_.nextOutcome = RunOutcome::Succeeded;
-    TickUntilIdle();
+// A socket bound at `path`, left there once closed.
+void MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    close(fd);
+}
 
-    EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("a.wav"), dir_.File("sub.WAV"),
-                                                          dir_.File("z.wav")}));
-    EXPECT_TRUE(std::filesystem::is_directory(dir_.File("sub.WAV")));
-    EXPECT_EQ(ReadFile(dir_.File("sub.WAV/inner.wav")), "inside");
-    EXPECT_FALSE(Exists(dir_.File("sub.mp3")));
-    EXPECT_TRUE(host_.eraseFailures.empty());
-    for (const char* name : {"a", "z"}) {
-        EXPECT_EQ(ReadFile(dir_.File(std::string(name) + ".mp3")),
-                  FakeMp3(dir_.File(std::string(name) + ".wav")));
-        EXPECT_FALSE(Exists(dir_.File(std::string(name) + ".wav")));
+TEST_F(BatchEngineTest, AMatchThatIsNoRegularFileKeepsItsPlaceButIsNeverOpenedNorLaunched) {
+    // A FIFO nobody writes to would block whoever opens it, the engine as well as the encoder.
+    const struct {
+        const char* label;
+        std::function<void(const std::string& path)> make;
+        std::string left;  // as FolderContents shows it
+    } kCases[] = {
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "|"},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "/"},
+        {"socket", MakeSocket, "?"},
+        {"link to a device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "-> /dev/zero"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const TempDir dir;
+        for (const char* name : {"a.wav", "z.wav"}) {
+            dir.Write(name, kWavHeader + name);
+        }
+        c.make(dir.File("m.wav"));
+        LfnServices services;
+        FakeLauncher launcher;
+        TestVerifier verifier;
+        TestBatchHost host;
+        host.replaceOriginal = true;
+        BatchEngine engine(services, launcher, verifier, host);
+        engine.BeginBatch(dir.File("*.wav"));
+        for (int tick = 0; tick < 100 && engine.State().Converting; ++tick) {
+            engine.BatchStep();
+        }
+
+        ASSERT_EQ(launcher.requests.size(), 2u);
+        EXPECT_EQ(launcher.requests[1].arguments.end()[-2], dir.File("z.wav"));
+        ASSERT_EQ(host.launched.size(), 2u);
+        EXPECT_EQ(host.launched[1].second.number, 3u);
+        EXPECT_EQ(host.launched[1].second.count, 3u);
+        const std::vector<FinishedFile> files = {{"a.wav", FileResult::Converted},
+                                                 {"m.wav", FileResult::NotRegularFile},
+                                                 {"z.wav", FileResult::Converted}};
+        EXPECT_EQ(host.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+        std::map<std::string, std::string> left = FolderContents(dir.Path());
+        EXPECT_EQ(left.erase("m.wav"), 1u);
+        EXPECT_EQ(FolderContents(dir.Path()).at("m.wav"), c.left);
+        EXPECT_EQ(left,
+                  (std::map<std::string, std::string>{{"a.mp3", FakeMp3(dir.File("a.wav"))},
+                                                      {"z.mp3", FakeMp3(dir.File("z.wav"))}}));
     }
 }
 
@@ -223,7 +461,8 @@ constexpr std::size_t kCutAt = 400;
 
 // One source "song.wav" converted with "replace original" on (unless the row turns it off): how
 // the engine deals with it, and every byte left in the folder afterwards. In `left`, "MP3" is the
-// encoder's output, "MP3 cut" its first kCutAt bytes and "-> name" a link into the folder.
+// encoder's output, "MP3 cut" its first kCutAt bytes and "-> name" a link into the folder. The
+// verifier says `verdict`, or without one whether the output is a whole MP3.
 struct FinishCase {
     const char* label;
     std::function<void(const TempDir&)> before;
@@ -232,6 +471,7 @@ struct FinishCase {
     bool replaceOriginal;
     FileResult result;
     std::map<std::string, std::string> left;
+    std::optional<Verdict> verdict = std::nullopt;
 };
 
 void PrintTo(const FinishCase& c, std::ostream* out) {
@@ -257,6 +497,7 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
         launcher_.whileEncoding = [&](const std::string& output) { c.whileEncoding(dir_, output); };
     }
     host_.replaceOriginal = c.replaceOriginal;
+    verifier_.verdict = c.verdict;
     engine_.BeginBatch(dir_.File("song.wav"));
     TickUntilIdle();
 
@@ -280,10 +521,18 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
     const bool tellsUser = c.result == FileResult::NotErased;
     EXPECT_EQ(host_.eraseFailures,
               tellsUser ? std::vector<std::string>{"song.wav"} : std::vector<std::string>{});
+    if (c.verdict) {
+        const std::vector<std::pair<std::string, std::string>> asked = {
+            {dir_.File("song.wav"), dir_.File("song.wav.mp3")}};
+        EXPECT_EQ(verifier_.asked, asked);
+    }
+    EXPECT_EQ(verifier_.forgotten.size(), verifier_.asked.size()) << "every verdict let go";
 }
 
-void Write(const TempDir& dir, const std::string& name, const std::string& content) {
-    dir.Write(name, content);
+// A verifier's verdict on the output of a run that exited 0.
+FinishCase Judged(const char* label, Verdict verdict, FileResult result,
+                  std::map<std::string, std::string> left) {
+    return {label, {}, RunOutcome::Succeeded, {}, true, result, std::move(left), verdict};
 }
 
 constexpr timespec kLongAgo{1'000'000'000, 0};
@@ -350,6 +599,40 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             FileResult::ProducedNameTaken,
             {{"song.wav", kSong}, {"song.wav.mp3", "/"}}},
+        Judged("MatchingOutputReplacesTheSource", Verdict::Matches, FileResult::Converted,
+               {{"song.mp3", "MP3"}}),
+        Judged("ShorterOutputKeepsItsNameAndTheSource", Verdict::Shorter, FileResult::Mp3Shorter,
+               {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("LongerOutputKeepsItsNameAndTheSource", Verdict::Longer, FileResult::Mp3Longer,
+               {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("OtherLevelKeepsItsNameAndTheSource", Verdict::LevelDiffers,
+               FileResult::LevelDiffers, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("UnreadableSourceKeepsItAndTheOutputsName", Verdict::SourceUnreadable,
+               FileResult::SourceUnreadable, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("UnreadableOutputKeepsItsNameAndTheSource", Verdict::Mp3Unreadable,
+               FileResult::Mp3Unreadable, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("OutputNoWholeMp3KeepsItsNameAndTheSource", Verdict::NotWholeMp3,
+               FileResult::NotWholeMp3, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("HeaderAtOddsWithTheSoundRenamesTheOutputAndKeepsTheSource",
+               Verdict::HeaderDisagrees, FileResult::HeaderDisagrees,
+               {{"song.wav", kSong}, {"song.mp3", "MP3"}}),
+        FinishCase{"HeaderAtOddsWithTheSoundAndFinalNameTaken",
+                   [](const TempDir& d) { Write(d, "song.mp3", "older mp3"); },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::FinalNameTaken,
+                   {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}, {"song.mp3", "older mp3"}},
+                   Verdict::HeaderDisagrees},
+        FinishCase{"EmptyOutputAfterExitZeroIsRemoved",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir&, const std::string& output) {
+                       std::filesystem::resize_file(output, 0);
+                   },
+                   true,
+                   FileResult::NotWholeMp3,
+                   {{"song.wav", kSong}}},
         FinishCase{"EncoderNeverWroteLeavesNoEmptyOutput",
                    {},
                    RunOutcome::Failed,
@@ -706,6 +989,46 @@ TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
     const std::vector<FinishedFile> files = {{"1.wav", FileResult::NotErased},
                                              {"2.wav", FileResult::Converted}};
     EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+}
+
+TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsItGo) {
+    AddFiles({"1.wav", "2.wav"});
+    verifier_.holdAnswers = true;
+    engine_.BeginBatch(dir_.File("1.wav"));
+    Tick(50);
+    EXPECT_TRUE(engine_.State().Converting);
+    EXPECT_TRUE(host_.endedBatches.empty());
+    EXPECT_TRUE(Exists(dir_.File("1.wav.mp3")));
+    verifier_.AnswerAll();
+    Tick(1);
+    EXPECT_FALSE(engine_.State().Converting);
+    EXPECT_EQ(host_.endedBatches.size(), 1u);
+    EXPECT_TRUE(Exists(dir_.File("1.mp3")));
+
+    engine_.BeginBatch(dir_.File("2.wav"));
+    Tick(10);
+    ASSERT_EQ(verifier_.asked.size(), 2u);
+    EXPECT_TRUE(verifier_.Pending());
+    engine_.BeginBatch(dir_.File("2.wav"));
+    EXPECT_EQ(verifier_.forgotten, (std::vector<VerificationId>{1, 2}));
+}
+
+TEST_F(BatchEngineTest, ARunUnseenForTheGraceIsTakenAsEndedAndWhatItWritesIsLeftAlone) {
+    AddFiles({"song.wav"});
+    launcher_.holdRuns = true;
+    launcher_.heldRunsSeen = false;
+    launcher_.whileEncoding = [](const std::string& output) {
+        std::filesystem::resize_file(output, 0);
+    };
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("song.wav"));
+    TickUntilIdle();
+
+    EXPECT_EQ(engine_.State().LastResult, FileResult::EncoderFailed);
+    EXPECT_EQ(FolderContents(dir_.Path()),
+              (std::map<std::string, std::string>{{"song.wav", kWavHeader + "song.wav"},
+                                                  {"song.wav.mp3", ""}}));
+    EXPECT_TRUE(verifier_.asked.empty());
 }
 
 TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {

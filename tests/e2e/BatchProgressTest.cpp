@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kEncoderTimeoutMs = 30000;
 constexpr int kMaxTicks = 1000;
+constexpr int kBatchTimeoutMs = 120000;
 
 // Standard error goes to a file while the object lives.
 class CapturedStderr {
@@ -70,15 +71,17 @@ class BatchProgressTest : public UiTestFixture {
         }
         return LameWindows().isEmpty() ? nullptr : LameWindows().front();
     }
-    // Ticks the batch to its end, waiting out each encoder before the next tick.
+    // Ticks the batch to its end, each tick once no encoder runs; between ticks the events go
+    // on, among them the verdicts on the outputs.
     bool TickUntilBatchEnds() {
-        for (int tick = 0; tick < kMaxTicks && window_->Engine().State().Converting; ++tick) {
-            if (!QTest::qWaitFor([] { return LameWindows().isEmpty(); }, kEncoderTimeoutMs)) {
-                return false;
-            }
-            window_->TimerTick();
-        }
-        return !window_->Engine().State().Converting;
+        return QTest::qWaitFor(
+            [this] {
+                if (LameWindows().isEmpty()) {
+                    window_->TimerTick();
+                }
+                return !window_->Engine().State().Converting;
+            },
+            kBatchTimeoutMs);
     }
 };
 

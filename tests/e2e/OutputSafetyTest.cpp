@@ -109,10 +109,11 @@ TEST_F(OutputSafetyTest, SourceSwappedWhileEncodedStaysAndSoDoesTheMovedOne) {
     RunBatch(dir_.File("f1.wav"));
 
     ASSERT_TRUE(swapped);
-    EXPECT_EQ(engine_.State().LastResult, FileResult::SourceChanged);
-    ExpectValidMp3(dir_.File("f1.mp3"), 3000);
+    // The MP3 of three seconds is held against the shorter file now at the source's name.
+    EXPECT_EQ(engine_.State().LastResult, FileResult::Mp3Longer);
+    ExpectValidMp3(dir_.File("f1.wav.mp3"), 3000);
     std::map<std::string, std::string> left = FolderContents(dir_.Path());
-    left.erase("f1.mp3");
+    left.erase("f1.wav.mp3");
     EXPECT_EQ(left, (std::map<std::string, std::string>{
                         {"f1-moved.wav", original}, {"f1.wav", other}, {"other.wav", other}}));
 }
@@ -175,10 +176,16 @@ TEST_F(OutputSafetyTest, BytesThatAreNoSoundAreKeptBesideWhatTheEncoderMadeOfThe
     for (const auto& [name, content] : notSound) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ReadFile(dir_.File(name)), content);
-        // The encoder takes them for raw sound and makes a whole MP3 of it.
-        EXPECT_TRUE(Exists(dir_.File(name.substr(0, name.size() - 3) + "mp3")));
-        EXPECT_FALSE(Exists(dir_.File(name + ".mp3")));
+        // The encoder takes them for raw sound and makes a whole MP3 of it, which cannot be held
+        // against a source that is no sound: it keeps its name.
+        EXPECT_TRUE(Exists(dir_.File(name + ".mp3")));
+        EXPECT_FALSE(Exists(dir_.File(name.substr(0, name.size() - 3) + "mp3")));
     }
+    const std::vector<FinishedFile> files = {{"empty.wav", FileResult::SourceUnreadable},
+                                             {"garbage.wav", FileResult::SourceUnreadable},
+                                             {"good.wav", FileResult::Converted},
+                                             {"notes.wav", FileResult::SourceUnreadable}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
     EXPECT_EQ(FolderContents(dir_.Path()).size(), 7u);
     EXPECT_TRUE(host_.eraseFailures.empty());
 }

@@ -7,6 +7,7 @@
 
 #include "BatchEngine.h"
 #include "ProcessLauncher.h"
+#include "ReadBackVerifier.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
 
@@ -29,8 +30,9 @@ class RealBatchTest : public testing::Test {
     TempDir scratch_;
     LfnServices services_;
     ProcessLauncher launcher_;
+    ReadBackVerifier verifier_;
     TestBatchHost host_;
-    BatchEngine engine_{services_, launcher_, host_};
+    BatchEngine engine_{services_, launcher_, verifier_, host_};
     QTimer tick_;
 
   private:

@@ -51,6 +51,10 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
             contents[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
         } else if (entry.is_directory()) {
             contents[name] = "/";
+        } else if (entry.is_fifo()) {
+            contents[name] = "|";
+        } else if (!entry.is_regular_file()) {
+            contents[name] = "?";
         } else {
             contents[name] = ReadFile(entry.path().string());
         }

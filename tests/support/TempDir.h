@@ -25,6 +25,7 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
 
-// Everything under `folder` by relative name: a file's bytes, "-> target" for a link and "/" for
-// a folder, whose entries follow as "folder/name". Lets a test state every byte left behind.
+// Everything under `folder` by relative name: a file's bytes, "-> target" for a link, "/" for a
+// folder, whose entries follow as "folder/name", "|" for a FIFO and "?" for a socket or device,
+// none of them opened. Lets a test state every byte left behind.
 std::map<std::string, std::string> FolderContents(const std::string& folder);

@@ -84,6 +84,26 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndWhyEachOtherWasKept) {
           "kept: moved.wav (source changed during encoding)",
           "kept: text.wav (source is no WAV file)",
           "kept: locked.wav (source could not be deleted)"}},
+        {"every reason of the read-back and the match",
+         {{"fifo.wav", FileResult::NotRegularFile},
+          {"short.wav", FileResult::Mp3Shorter},
+          {"long.wav", FileResult::Mp3Longer},
+          {"loud.wav", FileResult::LevelDiffers},
+          {"odd.wav", FileResult::SourceUnreadable},
+          {"bad.wav", FileResult::Mp3Unreadable},
+          {"rescued.wav", FileResult::HeaderDisagrees}},
+         "0 of 7 converted; kept: fifo.wav (not a regular file), short.wav (MP3 is shorter than "
+         "the source), long.wav (MP3 is longer than the source), loud.wav (MP3's level differs "
+         "from the source), odd.wav (source could not be read back), bad.wav (MP3 could not be "
+         "read back), rescued.wav (its header does not match its sound; rescued.mp3 holds all "
+         "of it)",
+         {"0 of 7 converted", "kept: fifo.wav (not a regular file)",
+          "kept: short.wav (MP3 is shorter than the source)",
+          "kept: long.wav (MP3 is longer than the source)",
+          "kept: loud.wav (MP3's level differs from the source)",
+          "kept: odd.wav (source could not be read back)",
+          "kept: bad.wav (MP3 could not be read back)",
+          "kept: rescued.wav (its header does not match its sound; rescued.mp3 holds all of it)"}},
         {"a name that reads as markup or a placeholder",
          {{"%1 & <b>.wav", FileResult::FinalNameTaken}},
          "0 of 1 converted; kept: %1 & <b>.wav (%1 & <b>.mp3 already exists)",

@@ -18,6 +18,7 @@
 #include "LameWindows.h"
 #include "LfnServices.h"
 #include "ProcessLauncher.h"
+#include "ReadBackVerifier.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
 #include "WavWriter.h"
@@ -174,7 +175,8 @@ TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {
         CommandLine::Command(WriteEncoder("printf half > \"$2\"; echo working; exec sleep 30"), "");
     host.replaceOriginal = true;
     LfnServices services;
-    BatchEngine engine(services, launcher, host);
+    ReadBackVerifier verifier;
+    BatchEngine engine(services, launcher, verifier, host);
     engine.BeginBatch(source);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

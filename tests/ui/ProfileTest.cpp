@@ -39,6 +39,27 @@ TEST_F(ProfileTest, ClosingSavesTheLiveFieldAndKeepsOtherEntries) {
     EXPECT_EQ(ProfileText(), others + "[Ondrix]\nPath=/usr/bin/lame\nExtra=1\n");
 }
 
+TEST_F(ProfileTest, TheJobsEntryIsTakenAtStartAndLeftAsItStands) {
+    const struct {
+        const char* label;
+        std::string profile;
+        std::size_t jobs;
+    } kCases[] = {
+        {"none", "[Ondrix]\nPath=lame\n", 1},
+        {"a note after the number makes it none", "[Ondrix]\nPath=lame\n jobs = 4 ; cores\n", 1},
+        {"four", "[Ondrix]\nJobs=4\nPath=lame\n", 4},
+        {"more than the most", "[Ondrix]\nPath=lame\nJobs=1000\n", 64},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        WriteProfile(c.profile);
+        TMainWindow* window = OpenWindow();
+        EXPECT_EQ(window->Engine().Jobs(), c.jobs);
+        CloseWindow();
+        EXPECT_EQ(ProfileText(), c.profile);
+    }
+}
+
 TEST_F(ProfileTest, AnEmptyEntryGivesAnEmptyEncoderLocation) {
     WriteProfile("[Ondrix]\nPath=\n");
     TMainWindow* window = OpenWindow();

@@ -1,0 +1,53 @@
+#pragma once
+// A verifier stand-in for engine tests: answers at once unless the test holds the answers back,
+// with the verdict the test set or, without one, Matches for a whole MP3 and NotWholeMp3 for
+// anything else; keeps what it was asked.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Mp3FrameCheck.h"
+#include "OutputVerifier.h"
+
+class TestVerifier : public OutputVerifier {
+  public:
+    VerificationId Verify(const std::string& source, const std::string& mp3) override {
+        asked.emplace_back(source, mp3);
+        const VerificationId id = asked.size();
+        verdicts_[id] =
+            verdict.value_or(IsWholeMp3File(mp3) ? Verdict::Matches : Verdict::NotWholeMp3);
+        if (!holdAnswers) {
+            answered_.insert(verdicts_.extract(id));
+        }
+        return id;
+    }
+    std::optional<Verdict> Result(VerificationId id) const override {
+        if (verdicts_.contains(id)) {
+            return std::nullopt;
+        }
+        const auto found = answered_.find(id);
+        return found == answered_.end() ? Verdict::Mp3Unreadable : found->second;
+    }
+    void Forget(VerificationId id) override {
+        forgotten.push_back(id);
+        verdicts_.erase(id);
+        answered_.erase(id);
+    }
+
+    // Gives every held judgement its verdict.
+    void AnswerAll() { answered_.merge(verdicts_); }
+    bool Pending() const { return !verdicts_.empty(); }
+
+    std::optional<Verdict> verdict;
+    bool holdAnswers = false;
+    // Source and output of every judgement, in the order they were asked for.
+    std::vector<std::pair<std::string, std::string>> asked;
+    std::vector<VerificationId> forgotten;
+
+  private:
+    std::map<VerificationId, Verdict> verdicts_;  // held back
+    std::map<VerificationId, Verdict> answered_;
+};
