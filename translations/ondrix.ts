@@ -120,6 +120,10 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>choose input file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>general</source>
         <translation type="unfinished"></translation>
     </message>
@@ -133,6 +137,10 @@ Ondrix developers</source>
     </message>
     <message>
         <source>lame location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose lame location</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -33,7 +33,17 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
     setWindowTitle(title);
     setFixedSize(clientSize);
     ApplyColors();
+    // A window with colours of its own hears of a new desktop palette only through the
+    // application.
+    QApplication::instance()->installEventFilter(this);
     CreateSystemMenu();
+}
+
+bool TColorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
+        ApplyColors();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TColorWindow::SetScreenSaverAllowed(bool allowed) {
@@ -44,10 +54,6 @@ void TColorWindow::SetScreenSaverAllowed(bool allowed) {
 void TColorWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) {
         UpdateInhibit();
-    }
-    // The desktop turned dark or light while the window is open.
-    if (event->type() == QEvent::ApplicationPaletteChange) {
-        ApplyColors();
     }
     QWidget::changeEvent(event);
 }

@@ -31,6 +31,8 @@ class TColorWindow : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Follows the desktop's palette when it turns dark or light.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void UpdateInhibit();
