@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures Ondrix and prints one table: batch time against a plain shell loop running the same
 # encoder command, the front end's CPU use idle, during a batch and while an encoder floods its
-# console, start-up time, peak memory and the file search over large folders.
+# console, start-up time, peak memory, the file search over large folders, and the read-back
+# judgement of 4-minute songs against the encoder's own time with the main thread's tick meanwhile.
 # Usage: bash bench/run.sh [FILES] [SECONDS_PER_FILE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ flood_seconds=30
 bash scripts/install-deps.sh >/dev/null
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DONDRIX_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target ondrix bench_batch bench_search bench_flood >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target ondrix bench_batch bench_search bench_flood bench_verify >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -54,6 +55,12 @@ for entries in 1000 10000 100000; do
     rm -rf "$work/search$entries"
 done
 
+# Read-back: four 4-minute songs, each encoded and then judged, and then all judged at once.
+mkdir "$work/verify"
+verify_output="$("$build/bench/bench_verify" "$work/verify" 4 240)"
+rm -rf "$work/verify"
+figure() { awk -v key="$1" '$1 == key { print $2 }' <<<"$verify_output"; }
+
 ticks_seconds=$(calc "%.1f" "$files * 0.9")
 cat <<TABLE
 Machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -sr)
@@ -70,5 +77,6 @@ Machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' 
 | peak memory of the window (VmHWM) | $(calc "%.1f" "$peak_kb / 1024") MiB |
 | front end while an encoder floods its console, over $flood_seconds s | $flood_cpu % of one core |
 | peak memory of the front end during that flood (VmHWM) | $(calc "%.1f" "$flood_peak_kb / 1024") MiB |
-$search_rows
+$search_rows| 4-minute song: lame's time / its read-back judgement | $(figure lame_seconds_per_file) s / $(figure judge_seconds_per_file) s ($(figure judge_percent) %) |
+| longest gap between two 100 ms ticks while $(figure parallel_judgements) judgements of 4-minute songs run ($(figure parallel_judge_seconds) s) | $(figure longest_tick_gap_ms) ms |
 TABLE

@@ -68,17 +68,19 @@ void BatchEngine::LaunchCurrentMatch() {
     const CommandLine command = host_.CurrentCommandLine();
     const std::optional<PrioritySettings> settings = SettingsForPriority(host_.PriorityPosition());
     if (!settings || command.IsError()) {
-        launched_.settled = FileResult::EncoderFailed;
+        launched_.settled =
+            command.IsError() ? FileResult::OptionNotNumeric : FileResult::EncoderFailed;
         return;
     }
     const std::string input = state_.InputDir + state_.FindData.cFileName;
     // The output is ours before the encoder starts: whatever stood at its name stays untouched.
-    services_.LfnCreateNew(ProducedName(input));
-    if (services_.DosFailed()) {
-        launched_.settled = FileResult::ProducedNameTaken;
+    const CreateFailure failure = services_.LfnCreateNew(ProducedName(input));
+    if (failure != CreateFailure::None) {
+        launched_.settled = ResultOf(failure);
         return;
     }
     launched_.source = IdentityOf(input);
+    launched_.encoder = command.Location();
     launched_.run = launcher_.Launch(MakeLaunchRequest(command, input, *settings));
     // The search took its snapshot of the folder at the start and already points past this
     // match.
@@ -87,8 +89,10 @@ void BatchEngine::LaunchCurrentMatch() {
 }
 
 void BatchEngine::Finish(const std::string& name) {
-    state_.LastResult = FinishFile(name);
-    finished_.push_back({name, *state_.LastResult});
+    const FileResult result = FinishFile(name);
+    state_.LastResult = result;
+    finished_.push_back(
+        {name, result, EncoderNotStarted(result) ? launched_.encoder : std::string()});
 }
 
 FileResult BatchEngine::FinishFile(const std::string& name) {
@@ -99,10 +103,10 @@ FileResult BatchEngine::FinishFile(const std::string& name) {
     const RunOutcome outcome = launcher_.Outcome(launched_.run);
     if (outcome != RunOutcome::Succeeded) {
         // An encoder that never wrote leaves only the empty file made for it.
-        if (outcome == RunOutcome::Failed) {
+        if (outcome != RunOutcome::Running) {
             services_.LfnDeleteEmpty(produced);
         }
-        return FileResult::EncoderFailed;
+        return ResultOf(outcome);
     }
     // The encoder exits 0 also when the disk filled before its last frames.
     if (!IsWholeMp3File(produced)) {

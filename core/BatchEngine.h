@@ -45,6 +45,7 @@ class BatchEngine {
         RunId run = kNoRun;
         std::optional<FileResult> settled;
         std::optional<SourceIdentity> source;
+        std::string encoder;
     };
 
     void Act();

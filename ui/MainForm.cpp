@@ -143,6 +143,8 @@ const std::vector<MainForm::Row>& MainForm::Rows() {
 
 MainForm::MainForm(QWidget* window, const CellScale& scale)
     : window_(window), scale_(scale), priorityKeys_(kPriorityKeyPageStep) {
+    // Where the screen capped the scale, the font shrinks with it, so every text keeps its room.
+    window_->setFont(scale_.Font());
     for (const Row& row : Rows()) {
         controls_.push_back(Build(row));
     }

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "FixedFrame.h"
+#include "FrameAccessible.h"
 #include "TAboutDialog.h"
 
 namespace {
@@ -32,6 +34,8 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
       inhibitor_(bus) {
     setWindowTitle(title);
     setFixedSize(clientSize);
+    new FixedFrame(this);
+    ReadWindowsAsFrames();
     ApplyColors();
     // A window with colours of its own hears of a new desktop palette only through the
     // application.

@@ -67,7 +67,8 @@ QString NotNumericText(NumericField field) {
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus)
-    : TMainWindow(title, profilePath, bus, CellScale(QApplication::font())) {}
+    : TMainWindow(title, profilePath, bus, CellScale::OnScreen(QApplication::font(), kClientSize)) {
+}
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus,
                          CellScale scale)

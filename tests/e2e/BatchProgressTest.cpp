@@ -56,7 +56,9 @@ class BatchProgressTest : public UiTestFixture {
   public:
     std::string File(const std::string& name) const { return Home().File(name); }
     void StartBatch(const std::string& encoderBody, const std::string& inputPath) {
-        const std::string encoder = WriteScript(File("encoder"), encoderBody);
+        StartBatchWith(WriteScript(File("encoder"), encoderBody), inputPath);
+    }
+    void StartBatchWith(const std::string& encoder, const std::string& inputPath) {
         Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
         Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(inputPath));
         Control<QPushButton>("StartButton")->click();
@@ -98,6 +100,10 @@ TEST_F(BatchProgressTest, LameWindowNamesItsFileAndPlace) {
          "*.wav",
          {"a.wav, 1 of 3", "b.wav, 2 of 3", "c.wav, 3 of 3"}},
         {"one file", {"SONG.WAV"}, "SONG.WAV", {"SONG.WAV, 1 of 1"}},
+        {"names holding the line's placeholders",
+         {"take %1.wav", "take %2 of %3.wav"},
+         "take*.wav",
+         {"take %1.wav, 1 of 2", "take %2 of %3.wav, 2 of 2"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -147,12 +153,15 @@ QString Failed(const std::vector<std::string>& names) {
 
 TEST_F(BatchProgressTest, EndOfBatchIsSummedUpInANotificationAndOnStandardError) {
     const std::vector<std::string> twelveFailing = Numbered(12, "-fail.wav");
+    const std::string missing = File("missing/lame");
+    const std::string text = Home().Write("lame.txt", "no program");
     const struct {
         const char* label;
         std::vector<std::string> files;
         std::vector<std::string> taken;
         QString body;
         std::string lines;
+        std::string encoder = {};  // the choosy encoder when empty
     } kCases[] = {
         {"all converted",
          {"a.wav", "b.wav", "c.wav"},
@@ -177,6 +186,20 @@ TEST_F(BatchProgressTest, EndOfBatchIsSummedUpInANotificationAndOnStandardError)
          "0 of 12 converted\n" +
              Failed(twelveFailing).replace(", ", "\nkept: ").prepend("kept: ").toStdString() +
              "\n"},
+        {"an encoder that is not there",
+         {"a.wav"},
+         {},
+         QString::fromStdString("0 of 1 converted; kept: a.wav (encoder could not be started: " +
+                                missing + " not found)"),
+         "kept: a.wav (encoder could not be started: " + missing + " not found)\n",
+         missing},
+        {"an encoder that is no program",
+         {"a.wav"},
+         {},
+         QString::fromStdString("0 of 1 converted; kept: a.wav (encoder could not be started: " +
+                                text + " is not a program)"),
+         "kept: a.wav (encoder could not be started: " + text + " is not a program)\n",
+         text},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -192,7 +215,11 @@ TEST_F(BatchProgressTest, EndOfBatchIsSummedUpInANotificationAndOnStandardError)
         RecordingNotifications notifications(bus, {"body"});
         OpenWindow(bus.Client());
         CapturedStderr terminal(File("stderr"));
-        StartBatch(kChoosyEncoder, folder.File("*.wav"));
+        if (c.encoder.empty()) {
+            StartBatch(kChoosyEncoder, folder.File("*.wav"));
+        } else {
+            StartBatchWith(c.encoder, folder.File("*.wav"));
+        }
         ASSERT_TRUE(TickUntilBatchEnds());
         ASSERT_TRUE(notifications.WaitForShown(1)) << terminal.Text();
         bus.Settle();

@@ -183,9 +183,13 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsTheEncoderFinishAndKeepsEver
                                 kBatchTimeoutMs));
     CloseWindow();
 
-    // The encoder started last goes on alone and writes its whole file.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !SomeProcessHasArgument(File("1.wav.mp3")); },
-                                kBatchTimeoutMs));
+    // The encoder started last goes on alone and writes its whole file. Its launch returns before
+    // it is the encoder: only once its command line or its output shows can its end be told.
+    const std::string output = File("1.wav.mp3");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return SomeProcessHasArgument(output) || std::filesystem::exists(output); },
+        kBatchTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !SomeProcessHasArgument(output); }, kBatchTimeoutMs));
     EXPECT_NEAR(DecodedStereoFrames(File("1.wav.mp3"), Home().File("decoded.wav")),
                 44100L * kLongMs / 1000, kMp3FrameSamples);
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
