@@ -38,7 +38,7 @@ TColorWindow::TColorWindow(const QString& title, QSize clientSize, QDBusConnecti
     ReadWindowsAsFrames();
     ApplyColors();
     // A window with colours of its own hears of a new desktop palette only through the
-    // application.
+    // application; the filter then sees every event of the program, and looks at that one alone.
     QApplication::instance()->installEventFilter(this);
     CreateSystemMenu();
 }
