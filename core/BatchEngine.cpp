@@ -230,6 +230,10 @@ FileResult BatchEngine::FinishFile(InFlightFile& file) {
     }
     const Verdict verdict = verifier_.Result(file.verification).value_or(Verdict::Mp3Unreadable);
     verifier_.Forget(file.verification);
+    // A verdict on another file than the one encoded says nothing of this output.
+    if (!SourceUnchanged(file)) {
+        return FileResult::SourceChanged;
+    }
     // An output found wanting keeps the name the encoder gave it, so that nobody takes it for
     // a good result.
     if (const std::optional<FileResult> shortcoming = Shortcoming(verdict)) {
@@ -250,7 +254,7 @@ FileResult BatchEngine::FinishFile(InFlightFile& file) {
 FileResult BatchEngine::RemoveSource(const InFlightFile& file) {
     const std::string source = state_.InputDir + file.place.name;
     // Only the very file that was encoded may go, and only when it was sound to begin with.
-    if (!file.source || IdentityOf(source) != file.source) {
+    if (!SourceUnchanged(file)) {
         return FileResult::SourceChanged;
     }
     if (!StartsWithSoundHeader(source)) {
@@ -262,6 +266,10 @@ FileResult BatchEngine::RemoveSource(const InFlightFile& file) {
         return FileResult::NotErased;
     }
     return FileResult::Converted;
+}
+
+bool BatchEngine::SourceUnchanged(const InFlightFile& file) const {
+    return file.source && IdentityOf(state_.InputDir + file.place.name) == file.source;
 }
 
 void BatchEngine::DropInFlight() {

@@ -23,6 +23,8 @@ enum class FileResult {
     // Exit status 0, but the output is cut or no MP3; an empty one is removed, any other keeps
     // its name.
     NotWholeMp3,
+    // Another file stands at the source's name than the one encoded: the output keeps its name.
+    SourceChanged,
     // The read-back found the output wanting: it keeps its name, so that nobody takes it for
     // a good result.
     Mp3Shorter,
@@ -32,7 +34,6 @@ enum class FileResult {
     Mp3Unreadable,
     FinalNameTaken,   // a file of that name exists: the output keeps its name
     HeaderDisagrees,  // the MP3 holds all the sound and is renamed; the source's header is wrong
-    SourceChanged,    // another file stands at the source's name than the one encoded
     NotAWav,          // the source does not start with a WAV or AIFF header
     NotErased,        // the source could not be deleted; the user was told
 };

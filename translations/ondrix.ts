@@ -180,6 +180,10 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>choose input file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>general</source>
         <translation type="unfinished"></translation>
     </message>
@@ -193,6 +197,10 @@ Ondrix developers</source>
     </message>
     <message>
         <source>lame location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose lame location</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

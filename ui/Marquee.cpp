@@ -11,17 +11,28 @@ constexpr int kTextLimit = 259;
 
 }  // namespace
 
-Marquee::Marquee(QPlainTextEdit* field) : field_(field) {}
-
-void Marquee::Tick() {
-    state_.Tick(std::min<int>(field_->toPlainText().size(), kTextLimit));
-    ScrollTo(state_.ScrollPos());
+Marquee::Marquee(QPlainTextEdit* field) : field_(field) {
+    newText_ = QObject::connect(field_, &QPlainTextEdit::textChanged, [this] { ShowFrom(0); });
 }
 
-void Marquee::ScrollTo(int characters) {
+Marquee::~Marquee() {
+    // The field outlives the marquee while the window takes down its controls.
+    QObject::disconnect(newText_);
+}
+
+void Marquee::Tick() {
+    const int length = std::min<int>(field_->toPlainText().size(), kTextLimit);
+    const int step = state_.Tick(length);
+    // The view stops at either end of the text, wherever the count goes on to.
+    ShowFrom(std::clamp(view_ + step, 0, length));
+}
+
+void Marquee::ShowFrom(int character) {
+    view_ = character;
     QScrollBar* sideways = field_->horizontalScrollBar();
-    const int offset = characters * field_->fontMetrics().averageCharWidth();
-    // The field's own range ends where its text does; the marquee goes on past the end.
+    const int offset = character * field_->fontMetrics().averageCharWidth();
+    // The field's own range ends once the text's end is in view; the view may go on until the
+    // text's end reaches the field's left edge.
     sideways->setMaximum(std::max(sideways->maximum(), offset));
     sideways->setValue(offset);
 }

@@ -130,9 +130,9 @@ void TMainWindow::SetInitialStates() {
     form_.Get<QCheckBox>("ResampleCheck")->setEnabled(false);
 }
 
-bool TMainWindow::focusNextPrevChild(bool /*next*/) {
-    // Tab does not move the focus between the controls of this window.
-    return true;
+bool TMainWindow::focusNextPrevChild(bool next) {
+    form_.KeepEachRadioATabStop();
+    return TColorWindow::focusNextPrevChild(next);
 }
 
 void TMainWindow::ShowWithoutActivating() {

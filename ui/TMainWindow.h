@@ -68,6 +68,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab go through every control that is enabled, in the form's order.
     bool focusNextPrevChild(bool next) override;
 
   private:

@@ -664,17 +664,18 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    FileResult::FinalNameTaken,
                    {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}, {"song.mp3", "older mp3"}}},
-        FinishCase{
-            "SourceSwappedDuringRun",
-            {},
-            RunOutcome::Succeeded,
-            [](const TempDir& d, const std::string&) {
-                std::filesystem::rename(d.File("song.wav"), d.File("song-moved.wav"));
-                Write(d, "song.wav", kWavHeader + "other");
-            },
-            true,
-            FileResult::SourceChanged,
-            {{"song.wav", kWavHeader + "other"}, {"song-moved.wav", kSong}, {"song.mp3", "MP3"}}},
+        FinishCase{"SourceSwappedDuringRun",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir& d, const std::string&) {
+                       std::filesystem::rename(d.File("song.wav"), d.File("song-moved.wav"));
+                       Write(d, "song.wav", kWavHeader + "other");
+                   },
+                   true,
+                   FileResult::SourceChanged,
+                   {{"song.wav", kWavHeader + "other"},
+                    {"song-moved.wav", kSong},
+                    {"song.wav.mp3", "MP3"}}},
         FinishCase{"SourceGrewDuringRun",
                    {},
                    RunOutcome::Succeeded,
@@ -683,7 +684,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true,
                    FileResult::SourceChanged,
-                   {{"song.wav", kSong + " more"}, {"song.mp3", "MP3"}}},
+                   {{"song.wav", kSong + " more"}, {"song.wav.mp3", "MP3"}}},
         // Same inode and size: only the modification time tells.
         FinishCase{"SourceRewrittenInPlaceAtSameSize",
                    [](const TempDir& d) { SetModified(d.File("song.wav"), kLongAgo); },
@@ -695,7 +696,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true,
                    FileResult::SourceChanged,
-                   {{"song.wav", kWavHeader + "SONG"}, {"song.mp3", "MP3"}}},
+                   {{"song.wav", kWavHeader + "SONG"}, {"song.wav.mp3", "MP3"}}},
         // Same size and modification time, as `touch -r` leaves them: only the inode tells.
         FinishCase{"SourceReplacedCarryingItsTimes",
                    {},
@@ -709,7 +710,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true,
                    FileResult::SourceChanged,
-                   {{"song.wav", kWavHeader + "SONG"}, {"song.mp3", "MP3"}}},
+                   {{"song.wav", kWavHeader + "SONG"}, {"song.wav.mp3", "MP3"}}},
         FinishCase{"SourceGoneDuringRun",
                    {},
                    RunOutcome::Succeeded,
@@ -718,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true,
                    FileResult::SourceChanged,
-                   {{"song.mp3", "MP3"}}},
+                   {{"song.wav.mp3", "MP3"}}},
         FinishCase{"SourceIsNoWav",
                    [](const TempDir& d) { Write(d, "song.wav", "just some text, no sound"); },
                    RunOutcome::Succeeded,

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "LameWindows.h"
 #include "Mp3Decoder.h"
 #include "Scripts.h"
 #include "TmpfsMount.h"
@@ -96,6 +97,30 @@ TEST_F(MainWindowConversionTest, FolderBatchReplacesEveryOriginal) {
     }
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{"B.mp3", "a.mp3", "c.mp3", "notes.txt"}));
+}
+
+// With Jobs set, the window steps the batch when a run ends or a verdict arrives: after the
+// tick that starts it, none more is needed.
+TEST_F(MainWindowConversionTest, SeveralEncodersAtOnceFinishTheBatchWithoutMoreTicks) {
+    const std::vector<std::string> names = {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav", "6.wav"};
+    for (const std::string& name : names) {
+        Wav(name);
+    }
+    std::filesystem::create_directories(Home().File("config/ondrix"));
+    Home().Write("config/ondrix/ondrix.ini", "[Ondrix]\nPath=lame\nJobs=4\n");
+    OpenWindow();
+    ChooseInput(File("1.wav"));
+    Press("MakeBatchButton");
+    Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
+    Press("StartButton");
+    window_->TimerTick();
+    EXPECT_EQ(LameWindows().size(), 4);
+    ASSERT_TRUE(BatchEnds());
+    const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3", "6.mp3"}));
+    for (const std::string& name : names) {
+        EXPECT_TRUE(LooksLikeMp3(File(name.substr(0, 1) + ".mp3"))) << name;
+    }
 }
 
 TEST_F(MainWindowConversionTest, AnUndeletableSourceIsReportedAndTheBatchGoesOn) {

@@ -109,8 +109,9 @@ TEST_F(OutputSafetyTest, SourceSwappedWhileEncodedStaysAndSoDoesTheMovedOne) {
     RunBatch(dir_.File("f1.wav"));
 
     ASSERT_TRUE(swapped);
-    // The MP3 of three seconds is held against the shorter file now at the source's name.
-    EXPECT_EQ(engine_.State().LastResult, FileResult::Mp3Longer);
+    // The file now at the source's name is not the one encoded, so the MP3 cannot be held
+    // against it: it keeps its first name.
+    EXPECT_EQ(engine_.State().LastResult, FileResult::SourceChanged);
     ExpectValidMp3(dir_.File("f1.wav.mp3"), 3000);
     std::map<std::string, std::string> left = FolderContents(dir_.Path());
     left.erase("f1.wav.mp3");

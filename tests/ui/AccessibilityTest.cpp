@@ -18,6 +18,7 @@ QString AccessibleName(QWidget* control) {
     return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
 }
 
+// A field is named by the text beside it, a "..." by what it does, any other control by its text.
 TEST_F(AccessibilityTest, EveryFieldIsNamedByTheTextBesideIt) {
     OpenWindow();
     const struct {
@@ -30,6 +31,8 @@ TEST_F(AccessibilityTest, EveryFieldIsNamedByTheTextBesideIt) {
         {"BitrateEdit", "bitrate [kbps] (vbr min. bitrate):"},
         {"QualityEdit", "quality (0=highest, 9=lowest):"},
         {"ResampleEdit", "resample [kHz]: "},
+        {"BrowseInputButton", "choose input file"},
+        {"BrowseEncoderButton", "choose lame location"},
         {"StartButton", "start"},
         {"MakeBatchButton", "make batch"},
         {"ReplaceCheck", "replace original"},

@@ -193,20 +193,6 @@ TEST_F(MainWindowTest, IsAFixedWindowWithCloseAndMinimizeButNoMaximize) {
     EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull());
 }
 
-TEST_F(MainWindowTest, TabLeavesTheFocusWhereItIs) {
-    TMainWindow* window = OpenWindow();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto* bitrate = Control<QLineEdit>("BitrateEdit");
-    bitrate->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), bitrate);
-    QTest::keyClick(bitrate, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), bitrate);
-    QTest::keyClick(bitrate, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), bitrate);
-}
-
 // Pixels of a grab of the window: the background, inside edit fields, and the text.
 TEST_F(MainWindowTest, IsGreyWithBlackTextAndGreyFields) {
     TMainWindow* window = OpenWindow();

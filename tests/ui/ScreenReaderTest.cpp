@@ -46,6 +46,16 @@ struct Reference {
 
 class ScreenReaderTest : public testing::Test {
   protected:
+    // The windows shown, and the program as the registry lists it.
+    void SetUp() override {
+        ASSERT_TRUE(server_.Running());
+        ASSERT_TRUE(session_.Running() && a11y_.Running());
+        ASSERT_TRUE(OfferAccessibilityBus());
+        ASSERT_TRUE(StartRegistry());
+        ASSERT_TRUE(ShowWindows());
+        application_ = Application();
+        ASSERT_FALSE(application_.service.isEmpty());
+    }
     ~ScreenReaderTest() override {
         for (QProcess* process : {&windows_, &registry_}) {
             process->terminate();
@@ -98,6 +108,15 @@ class ScreenReaderTest : public testing::Test {
             lines << Tree(child);
         }
         return lines;
+    }
+    // "role: name" of everything in the program's window of that title.
+    QStringList WindowTree(const QString& title) const {
+        for (const Reference& window : Children(application_)) {
+            if (Name(window) == title) {
+                return Tree(window);
+            }
+        }
+        return {};
     }
     // The application that the registry lists under the program's name, once it is listed.
     Reference Application() const {
@@ -152,34 +171,34 @@ class ScreenReaderTest : public testing::Test {
     AccessibilityBusAddress busAddress_{a11y_.Address()};
     QProcess registry_;
     QProcess windows_;
+    Reference application_;
 };
 
 TEST_F(ScreenReaderTest, HearsFramesWithTheirTitlesANamedProgressBarAndTheWholeFileLine) {
-    ASSERT_TRUE(server_.Running());
-    ASSERT_TRUE(session_.Running() && a11y_.Running());
-    ASSERT_TRUE(OfferAccessibilityBus());
-    ASSERT_TRUE(StartRegistry());
-    ASSERT_TRUE(ShowWindows());
-    const Reference application = Application();
-    ASSERT_FALSE(application.service.isEmpty());
-
     QStringList windows;
-    for (const Reference& window : Children(application)) {
+    for (const Reference& window : Children(application_)) {
         windows << RoleName(window) + QStringLiteral(": ") + Name(window);
     }
     windows.sort();
     EXPECT_EQ(windows.join(QStringLiteral(", ")).toStdString(), "frame: LAME, frame: Ondrix");
 
-    QStringList lame;
-    for (const Reference& window : Children(application)) {
-        if (Name(window) == QStringLiteral("LAME")) {
-            lame = Tree(window);
-        }
-    }
+    const QStringList lame = WindowTree(QStringLiteral("LAME"));
     EXPECT_TRUE(lame.contains(QStringLiteral("progress bar: encoding progress")))
         << lame.join(u'\n').toStdString();
     EXPECT_TRUE(lame.contains(QStringLiteral("label: take %2 of %3.wav, 3 of 12")))
         << lame.join(u'\n').toStdString();
+}
+
+// The two "..." buttons are heard by what they do, not as three dots.
+TEST_F(ScreenReaderTest, HearsTheBrowseButtonsByWhatTheyDo) {
+    const QStringList main = WindowTree(QStringLiteral("Ondrix"));
+    for (const char* button :
+         {"push button: choose input file", "push button: choose lame location"}) {
+        EXPECT_TRUE(main.contains(QString::fromLatin1(button))) << button << "\n"
+                                                                << main.join(u'\n').toStdString();
+    }
+    EXPECT_FALSE(main.contains(QStringLiteral("push button: ...")))
+        << main.join(u'\n').toStdString();
 }
 
 }  // namespace
