@@ -64,7 +64,8 @@ std::vector<char*> ArgumentVector(const LaunchRequest& request) {
     close_range(kStartReportFd + 1, ~0U, 0);
     execvp(argv[0], argv);
     const int error = errno;
-    write(kStartReportFd, &error, sizeof error);
+    // Should even this fail, the missing report reads as a run that failed.
+    [[maybe_unused]] const ssize_t reported = write(kStartReportFd, &error, sizeof error);
     _exit(127);
 }
 
