@@ -1,5 +1,6 @@
 #include "TMainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include "EncoderContract.h"
 #include "LocalFileName.h"
 #include "ShowMessageBox.h"
+#include "UsableCores.h"
 
 namespace {
 
@@ -106,6 +108,7 @@ void TMainWindow::SetupWindow() {
     priority->setValue(kPriorityMax);
     BuildCommandLine();
     engine_.SetJobs(jobs_.Jobs());
+    AddAllCoresChoice();
     // Queued, so that the step runs after the launcher has dealt with the run's end.
     connect(
         &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
@@ -124,6 +127,24 @@ void TMainWindow::SetInitialStates() {
     }
     // Disabled, it stays unchecked: the resample option cannot be switched on.
     form_.Get<QCheckBox>("ResampleCheck")->setEnabled(false);
+}
+
+void TMainWindow::AddAllCoresChoice() {
+    // A number of two or more set by hand is the user's "all cores", given back when the item is
+    // checked again; otherwise it is every core this process may use.
+    allCoresJobs_ = jobs_.Jobs() >= 2 ? jobs_.Jobs() : UsableCores();
+    QAction* choice = AddMenuChoice(tr("encode on all cores"));
+    choice->setObjectName(QStringLiteral("AllCoresChoice"));
+    choice->setChecked(jobs_.Jobs() >= 2);
+    // With one usable core there is nothing to switch to.
+    choice->setEnabled(allCoresJobs_ >= 2);
+    connect(choice, &QAction::toggled, this, &TMainWindow::EncodeOnAllCores);
+}
+
+void TMainWindow::EncodeOnAllCores(bool on) {
+    jobs_.SetJobs(on ? allCoresJobs_ : 1);
+    // A batch under way keeps its places; the next one takes the new number.
+    engine_.SetJobs(jobs_.Jobs());
 }
 
 bool TMainWindow::focusNextPrevChild(bool /*next*/) {
