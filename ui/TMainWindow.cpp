@@ -116,6 +116,9 @@ void TMainWindow::SetupWindow() {
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
     connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
+    // Coarse: the tick may come a few milliseconds early or late, so that the system can wake
+    // the program together with others.
+    tickTimer_->setTimerType(Qt::CoarseTimer);
     tickTimer_->start(kTickMs);
     auto* drops = new DropTarget(this);
     connect(drops, &DropTarget::Dropped, this, &TMainWindow::TakeDrop);
@@ -178,7 +181,12 @@ QString TMainWindow::InputText() const {
 
 void TMainWindow::TimerTick() {
     SetScreenSaverAllowed(Checked("ScreenSaverCheck"));
-    form_.Get<QLabel>("PriorityReadout")->setText(IntToPChar(PriorityPosition()));
+    // The idle window is repainted only where something changed.
+    auto* readout = form_.Get<QLabel>("PriorityReadout");
+    const QString priority = IntToPChar(PriorityPosition());
+    if (readout->text() != priority) {
+        readout->setText(priority);
+    }
     marquee_.Tick();
     engine_.BatchStep();
 }
