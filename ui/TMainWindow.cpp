@@ -258,6 +258,11 @@ void TMainWindow::StartConversion() {
         return;
     }
     engine_.BeginBatch(ToLocalFileName(InputText()));
+    // With several places every one is free now; the first files need not wait for a tick. One
+    // at a time keeps to its ticks.
+    if (engine_.Jobs() > 1) {
+        engine_.BatchStep();
+    }
 }
 
 bool TMainWindow::RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "LameWindows.h"
 #include "Mp3Decoder.h"
 #include "Scripts.h"
 #include "TmpfsMount.h"
@@ -191,6 +192,41 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsTheEncoderFinishAndKeepsEver
                 44100L * kLongMs / 1000, kMp3FrameSamples);
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{"1.wav", "1.wav.mp3", "2.wav"}));
+}
+
+// With several places "start" launches the first files itself; one at a time waits for its
+// ticks as always. The timer is stopped, so only the test's ticks step the batch.
+TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaitingForATick) {
+    const struct {
+        const char* label;
+        int jobs;
+        qsizetype runningAtStart;
+    } kCases[] = {{"one at a time", 1, 0}, {"three at once", 3, 3}};
+    const std::string release = File("release");
+    const std::string encoder = WriteScript(
+        Home().File("encoder"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done");
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) {
+        Wav(name);
+    }
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(release);
+        std::filesystem::create_directories(Home().File("config/ondrix"));
+        std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=" << c.jobs << "\n";
+        TMainWindow* window = OpenWindow();
+        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+        Press("StartButton");
+        EXPECT_EQ(LameWindows().size(), c.runningAtStart);
+        Home().Write("wavs/release", "");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window->TimerTick();
+                return !window->Engine().State().Converting;
+            },
+            kBatchTimeoutMs));
+        CloseWindow();
+    }
 }
 
 // The LAME windows as the user sees them come and go: how many are up at once, whether one
