@@ -194,6 +194,33 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsTheEncoderFinishAndKeepsEver
     EXPECT_EQ(left, (QStringList{"1.wav", "1.wav.mp3", "2.wav"}));
 }
 
+// Three at once: closing the main window leaves both running encoders to finish alone.
+TEST_F(MainWindowConversionTest, ClosingMidBatchLetsEveryRunningEncoderFinishAlone) {
+    constexpr int kLongMs = 60000;
+    for (const char* name : {"1.wav", "2.wav"}) {
+        WriteWav(File(name), {.milliseconds = kLongMs});
+    }
+    std::filesystem::create_directories(Home().File("config/ondrix"));
+    std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=3\n";
+    OpenTickingWindow();
+    Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+    Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
+    Press("StartButton");
+    ASSERT_EQ(LameWindows().size(), 2);
+    CloseWindow();
+
+    for (const char* name : {"1.wav", "2.wav"}) {
+        SCOPED_TRACE(name);
+        const std::string output = File(std::string(name) + ".mp3");
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !SomeProcessHasArgument(output); }, kBatchTimeoutMs));
+        EXPECT_NEAR(DecodedStereoFrames(output, Home().File("decoded.wav")),
+                    44100L * kLongMs / 1000, kMp3FrameSamples);
+    }
+    const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"1.wav", "1.wav.mp3", "2.wav", "2.wav.mp3"}));
+}
+
 // With several places "start" launches the first files itself; one at a time waits for its
 // ticks as always. The timer is stopped, so only the test's ticks step the batch.
 TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaitingForATick) {
