@@ -2,7 +2,8 @@
 # Measures Ondrix and prints one table: batches through the real window at one encoder at a time
 # and at one per usable core, side by side with the same encoder command run by `xargs -P`; the
 # window's CPU and memory during them, idle and while an encoder floods its console; start-up
-# time and the file search over large folders.
+# time, the file search over large folders, and the read-back judgement of 4-minute songs against
+# the encoder's own time with the main thread's tick meanwhile.
 # Usage: bash bench/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ cores="$(nproc)"
 bash scripts/install-deps.sh >/dev/null
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DONDRIX_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$cores" --target ondrix bench_batch bench_search bench_flood >/dev/null
+cmake --build "$build" --parallel "$cores" --target ondrix bench_batch bench_search bench_flood bench_verify >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -92,6 +93,13 @@ for entries in 1000 10000 100000; do
     row "search over $entries entries: find-first / all find-next" "$first_ms ms / $next_ms ms"
     rm -rf "$work/search$entries"
 done
+
+# Read-back: four 4-minute songs, each encoded and then judged, and then all judged at once.
+mkdir "$work/verify"
+verify_output="$("$build/bench/bench_verify" "$work/verify" 4 240)"
+rm -rf "$work/verify"
+row "4-minute song: lame's time / its read-back judgement" "$(field lame_seconds_per_file "$verify_output") s / $(field judge_seconds_per_file "$verify_output") s ($(field judge_percent "$verify_output") %)"
+row "longest gap between two 100 ms ticks while $(field parallel_judgements "$verify_output") judgements of 4-minute songs run ($(field parallel_judge_seconds "$verify_output") s)" "$(field longest_tick_gap_ms "$verify_output") ms"
 
 cat <<TABLE
 Machine: $cores usable cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -sr), load $(cut -d' ' -f1-3 /proc/loadavg)

@@ -160,18 +160,19 @@ std::optional<FileResult> BatchEngine::Launch(InFlightFile& file) {
     const CommandLine command = host_.CurrentCommandLine();
     const std::optional<PrioritySettings> settings = SettingsForPriority(host_.PriorityPosition());
     if (!settings || command.IsError()) {
-        return FileResult::EncoderFailed;
+        return command.IsError() ? FileResult::OptionNotNumeric : FileResult::EncoderFailed;
     }
     const std::string input = state_.InputDir + file.place.name;
     file.source = IdentityOf(input);
-    if (!file.source || !file.source->regularFile) {
+    if (file.source && !file.source->regularFile) {
         return FileResult::NotRegularFile;
     }
     // The output is ours before the encoder starts: whatever stood at its name stays untouched.
-    services_.LfnCreateNew(ProducedName(input));
-    if (services_.DosFailed()) {
-        return FileResult::ProducedNameTaken;
+    const CreateFailure failure = services_.LfnCreateNew(ProducedName(input));
+    if (failure != CreateFailure::None) {
+        return ResultOf(failure);
     }
+    file.encoder = command.Location();
     file.run = launcher_.Launch(MakeLaunchRequest(command, input, *settings));
     return std::nullopt;
 }
@@ -191,8 +192,9 @@ void BatchEngine::TakeUpEnd(InFlightFile& file) {
     // An output still empty after its run would only block the next batch's run of its file.
     services_.LfnDeleteEmpty(produced);
     const bool emptyRemoved = !services_.DosFailed();
-    if (launcher_.Outcome(file.run) != RunOutcome::Succeeded) {
-        file.settled = FileResult::EncoderFailed;
+    const RunOutcome outcome = launcher_.Outcome(file.run);
+    if (outcome != RunOutcome::Succeeded) {
+        file.settled = ResultOf(outcome);
     } else if (emptyRemoved) {
         file.settled = FileResult::NotWholeMp3;
     } else {
@@ -216,8 +218,10 @@ bool BatchEngine::Ready(const InFlightFile& file) const {
 }
 
 void BatchEngine::Finish(InFlightFile& file) {
-    state_.LastResult = FinishFile(file);
-    finished_[file.place.number] = {file.place.name, *state_.LastResult};
+    const FileResult result = FinishFile(file);
+    state_.LastResult = result;
+    finished_[file.place.number] = {file.place.name, result,
+                                    EncoderNotStarted(result) ? file.encoder : std::string()};
 }
 
 FileResult BatchEngine::FinishFile(InFlightFile& file) {
@@ -226,6 +230,10 @@ FileResult BatchEngine::FinishFile(InFlightFile& file) {
     }
     const Verdict verdict = verifier_.Result(file.verification).value_or(Verdict::Mp3Unreadable);
     verifier_.Forget(file.verification);
+    // A verdict on another file than the one encoded says nothing of this output.
+    if (!SourceUnchanged(file)) {
+        return FileResult::SourceChanged;
+    }
     // An output found wanting keeps the name the encoder gave it, so that nobody takes it for
     // a good result.
     if (const std::optional<FileResult> shortcoming = Shortcoming(verdict)) {
@@ -246,7 +254,7 @@ FileResult BatchEngine::FinishFile(InFlightFile& file) {
 FileResult BatchEngine::RemoveSource(const InFlightFile& file) {
     const std::string source = state_.InputDir + file.place.name;
     // Only the very file that was encoded may go, and only when it was sound to begin with.
-    if (!file.source || IdentityOf(source) != file.source) {
+    if (!SourceUnchanged(file)) {
         return FileResult::SourceChanged;
     }
     if (!StartsWithSoundHeader(source)) {
@@ -258,6 +266,10 @@ FileResult BatchEngine::RemoveSource(const InFlightFile& file) {
         return FileResult::NotErased;
     }
     return FileResult::Converted;
+}
+
+bool BatchEngine::SourceUnchanged(const InFlightFile& file) const {
+    return file.source && IdentityOf(state_.InputDir + file.place.name) == file.source;
 }
 
 void BatchEngine::DropInFlight() {

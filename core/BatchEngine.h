@@ -63,6 +63,7 @@ class BatchEngine {
     bool Ready(const InFlightFile& file) const;
     void Finish(InFlightFile& file);
     FileResult FinishFile(InFlightFile& file);
+    bool SourceUnchanged(const InFlightFile& file) const;
     FileResult RemoveSource(const InFlightFile& file);
     void DropInFlight();
 

@@ -22,6 +22,8 @@ struct BatchPlace {
 struct FinishedFile {
     std::string name;
     FileResult result = FileResult::Converted;
+    // The encoder location the user set, for a file whose encoder could not be started.
+    std::string encoder = {};
 
     bool operator==(const FinishedFile&) const = default;
 };

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "BatchHost.h"
@@ -17,6 +18,8 @@ struct InFlightFile {
     BatchPlace place;
     RunId run = kNoRun;
     std::optional<SourceIdentity> source;
+    // The encoder location it was handed to, for the summary when that could not be started.
+    std::string encoder;
     // The run's end has been seen and acted on: its empty output removed or its output sent to
     // be judged.
     bool endTakenUp = false;

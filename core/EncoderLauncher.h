@@ -19,13 +19,16 @@ struct LaunchRequest {
 using RunId = std::uint64_t;
 inline constexpr RunId kNoRun = 0;
 
-enum class RunOutcome { Running, Succeeded, Failed };
+// A run is Running until the last process of its group has ended; the first process's exit
+// status then decides between Succeeded and Failed. The last two: the program was never run.
+enum class RunOutcome { Running, Succeeded, Failed, ProgramNotFound, NotAProgram };
 
 class EncoderLauncher {
   public:
     virtual ~EncoderLauncher() = default;
 
-    // Returns the run's id; a program that cannot be started still gets one, ending as Failed.
+    // Returns the run's id; a program that cannot be started still gets one, ending as one of
+    // the last two outcomes, or as Failed when the system gave it no process.
     virtual RunId Launch(const LaunchRequest& request) = 0;
     // True while any encoder started through this launcher has not ended. A plain query: the
     // launcher learns of a run's end on its own.

@@ -79,6 +79,24 @@ bool RenameByLink(const std::string& oldName, const std::string& newName) {
     return true;
 }
 
+// The system reports an existing name before a read-only or locked folder, so Exists means
+// that something stands there.
+CreateFailure CreateFailureOf(int error) {
+    switch (error) {
+        case EEXIST:
+            return CreateFailure::Exists;
+        case ENAMETOOLONG:
+            return CreateFailure::NameTooLong;
+        case EROFS:
+            return CreateFailure::FolderReadOnly;
+        case ENOENT:
+        case ENOTDIR:
+            return CreateFailure::FolderGone;
+        default:
+            return CreateFailure::FolderNotWritable;
+    }
+}
+
 // Lexically: "." and ".." are taken off by name, without asking where a link leads. Empty when
 // there is no path or no current folder.
 std::string CleanAbsolutePath(const std::string& path) {
@@ -126,13 +144,15 @@ void LfnServices::LfnFindNext(TLfnFindData& findData) {
     }
 }
 
-void LfnServices::LfnCreateNew(const std::string& name) {
+CreateFailure LfnServices::LfnCreateNew(const std::string& name) {
     // Exclusive: whatever stands at the name (a file, a link, a folder) stays untouched.
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     dosFailed_ = fd < 0;
     if (fd >= 0) {
         close(fd);
+        return CreateFailure::None;
     }
+    return CreateFailureOf(errno);
 }
 
 void LfnServices::LfnRename(const std::string& oldName, const std::string& newName) {

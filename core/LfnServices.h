@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CreateFailure.h"
 #include "LfnFindData.h"
 
 class LfnServices {
@@ -17,7 +18,8 @@ class LfnServices {
     void LfnFindFirst(const std::string& pattern, unsigned attributes, TLfnFindData& findData);
     void LfnFindNext(TLfnFindData& findData);
     // Creates an empty file that did not exist, never through a link, and closes it again.
-    void LfnCreateNew(const std::string& name);
+    // Says why it failed, so that the user learns what to change.
+    CreateFailure LfnCreateNew(const std::string& name);
     // Never replaces an existing file: an existing new name fails and leaves both as they were.
     void LfnRename(const std::string& oldName, const std::string& newName);
     // Removes one file; never a folder, nor a file whose owner may not write it (read-only).

@@ -1,7 +1,5 @@
 #include "Mp3FrameCheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "RegularFile.h"
 
 namespace {
 
@@ -210,6 +210,14 @@ TagFrame ReadTagFrame(std::span<const unsigned char> frame, const FrameHeader& h
     return tag;
 }
 
+// The first frame as the encoder writes it before it knows what its tag will say: a header, then
+// zeros. Still so at the end, the tag's update failed (a full disk), and the frames after it may
+// be cut on a frame boundary; an audio frame is never all zeros, not even one of silence.
+bool IsUnfilledTagFrame(std::span<const unsigned char> frame) {
+    return std::all_of(frame.begin() + kHeaderBytes, frame.end(),
+                       [](unsigned char byte) { return byte == 0; });
+}
+
 template <typename Source>
 bool WalkIsWhole(Source& source) {
     const auto start = AudioStart(source);
@@ -233,6 +241,9 @@ bool WalkIsWhole(Source& source) {
         }
         const bool isFirst = !first;
         if (isFirst) {
+            if (IsUnfilledTagFrame(frame)) {
+                return false;
+            }
             first = header;
             tag = ReadTagFrame(frame, *header);
         }
@@ -243,11 +254,6 @@ bool WalkIsWhole(Source& source) {
     return audioFrames > 0 && (!tag.frames || *tag.frames == audioFrames);
 }
 
-struct FdCloser {
-    int fd;
-    ~FdCloser() { close(fd); }
-};
-
 }  // namespace
 
 bool IsWholeMp3(std::span<const unsigned char> bytes) {
@@ -256,17 +262,10 @@ bool IsWholeMp3(std::span<const unsigned char> bytes) {
 }
 
 bool IsWholeMp3File(const std::string& path) {
-    // Non-blocking, so a FIFO at the path is opened without waiting for a writer and then
-    // refused as no regular file.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const RegularFile file(path);
+    if (!file.IsOpen()) {
         return false;
     }
-    const FdCloser closer{fd};
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
-    }
-    FileSource source(fd, static_cast<std::uint64_t>(info.st_size));
+    FileSource source(file.Fd(), static_cast<std::uint64_t>(file.Size()));
     return WalkIsWhole(source);
 }

@@ -1,10 +1,10 @@
 #include "SoundHeader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string_view>
+
+#include "RegularFile.h"
 
 namespace {
 
@@ -20,10 +20,6 @@ bool IsSoundHeader(std::string_view header) {
 }
 
 bool ReadHeader(int fd, char (&header)[kHeaderBytes]) {
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return false;
-    }
     std::size_t got = 0;
     while (got < kHeaderBytes) {
         const ssize_t count = read(fd, header + got, kHeaderBytes - got);
@@ -38,13 +34,7 @@ bool ReadHeader(int fd, char (&header)[kHeaderBytes]) {
 }  // namespace
 
 bool StartsWithSoundHeader(const std::string& path) {
-    // Non-blocking, so that a FIFO at the name cannot hold the batch.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
+    const RegularFile file(path);
     char header[kHeaderBytes];
-    const bool found = ReadHeader(fd, header) && IsSoundHeader({header, kHeaderBytes});
-    close(fd);
-    return found;
+    return file.IsOpen() && ReadHeader(file.Fd(), header) && IsSoundHeader({header, kHeaderBytes});
 }

@@ -1,14 +1,17 @@
 #pragma once
-// Starts encoder processes without a shell and tracks each one from launch until it has been
-// reaped, keeping its outcome. The event loop reports each run's output and end; showing the
-// output is left to whoever listens.
+// Starts encoder processes without a shell and tracks each run from launch until the last
+// process of its group has ended, keeping its outcome. The event loop reports each run's output
+// and end; showing the output is left to whoever listens. A process that leaves the group (a
+// new session of its own) is out of its reach.
 
 #include <sys/types.h>
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <map>
+#include <optional>
 
 #include "EncoderLauncher.h"
 
@@ -36,7 +39,7 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
     bool EncoderRunning() const override;
     RunOutcome Outcome(RunId run) const override;
     // Asks the run's process group to end and kills it if the run has not ended after the stop
-    // grace; the run then counts as failed.
+    // grace; the run then counts as failed, even when its first process had exited with 0.
     void Stop(RunId run);
     void SetStopGrace(std::chrono::milliseconds grace) { stopGrace_ = grace; }
 
@@ -48,17 +51,26 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
 
   private:
     struct Run {
-        pid_t pid = -1;
+        pid_t pid = -1;  // the first process, which leads the group
         int exitFd = -1;
         int outputFd = -1;
+        int startFd = -1;  // holds the exec's error when the program could not be started
         QSocketNotifier* exitNotifier = nullptr;
         QSocketNotifier* outputNotifier = nullptr;
         bool stopAsked = false;
+        // Known once the first process has been reaped; the run goes on while its group lives.
+        std::optional<RunOutcome> leaderOutcome;
         RunOutcome outcome = RunOutcome::Running;
     };
 
+    // False only once the first process has been reaped and no process of the group lives.
+    static bool GroupMayLive(const Run& run);
     bool Watch(RunId id, Run& run, int outputFd);
     void Reap(RunId id);
+    // Ends the run once its group has no live process left; true when it has ended.
+    bool EndIfGroupEmpty(RunId id);
+    void PollGroups();
+    void End(RunId id);
     // Reads one chunk at most and returns its size.
     qsizetype ReadOutput(RunId id);
     void PauseOutput(RunId id);
@@ -67,4 +79,6 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
     std::map<RunId, Run> runs_;
     RunId nextRun_ = 1;
     std::chrono::milliseconds stopGrace_ = kStopGrace;
+    // Runs on while the first process of a run has gone and the rest of its group has not.
+    QTimer groupPoll_;
 };

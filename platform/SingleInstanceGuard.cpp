@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <cstdio>
 
 #include "LocalFileName.h"
 
@@ -42,7 +45,7 @@ QString RequestedPath(const QByteArray& line) {
 
 // Opened without following links and checked on the open folder itself, so a link or a folder
 // that someone else planted under the expected name is never used.
-bool IsOwnFolder(const QString& path, bool makePrivate) {
+bool IsOwnFolder(const QString& path, mode_t mode = 0) {
     if (!QDir::isAbsolutePath(path)) {
         return false;
     }
@@ -52,24 +55,70 @@ bool IsOwnFolder(const QString& path, bool makePrivate) {
         return false;
     }
     struct stat info;
-    bool own = fstat(fd, &info) == 0 && info.st_uid == geteuid();
-    if (own && makePrivate) {
-        own = fchmod(fd, 0700) == 0;
-    }
+    const bool own = fstat(fd, &info) == 0 && info.st_uid == geteuid() &&
+                     (mode == 0 || (info.st_mode & 07777) == mode);
     close(fd);
     return own;
 }
 
+// A folder made just now is ours, whatever the umask left of its mode.
+void MakePrivate(const QByteArray& path) {
+    const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        fchmod(fd, 0700);
+        close(fd);
+    }
+}
+
+// Where others can make names, a folder counts only when it is ours and closed to everyone else.
+bool IsPrivateFolder(const QString& path) {
+    return IsOwnFolder(path, 0700);
+}
+
+// A private folder made by an earlier start in the same place, so that starts still find each
+// other; the first by name, which every start picks alike. Otherwise a new one.
+QString OwnFolderBeside(const QString& prefix) {
+    const QDir parent = QFileInfo(prefix).dir();
+    const QString pattern = QFileInfo(prefix).fileName() + QStringLiteral("??????");
+    for (const QString& name :
+         parent.entryList({pattern}, QDir::Dirs | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (IsPrivateFolder(parent.filePath(name))) {
+            return parent.filePath(name);
+        }
+    }
+    QByteArray made = QFile::encodeName(prefix) + "XXXXXX";
+    if (mkdtemp(made.data()) == nullptr) {
+        return {};
+    }
+    MakePrivate(made);
+    return QFile::decodeName(made);
+}
+
 // The runtime folder is this user's by definition; without one, a folder of ours in the shared
-// temporary folder, whose name includes the user id so that users never meet.
+// temporary folder, whose name includes the user id so that users never meet. Another user may
+// have made that name first, or left it open: then a folder of ours beside it.
 QString PrivateFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (IsOwnFolder(runtime, false)) {
+    if (IsOwnFolder(runtime)) {
         return runtime;
     }
-    const QString fallback = QDir::tempPath() + QStringLiteral("/ondrix-%1").arg(geteuid());
-    mkdir(QFile::encodeName(fallback).constData(), 0700);
-    return IsOwnFolder(fallback, true) ? fallback : QString();
+    const QString shared = QDir::tempPath() + QStringLiteral("/ondrix-%1").arg(geteuid());
+    if (mkdir(QFile::encodeName(shared).constData(), 0700) == 0) {
+        MakePrivate(QFile::encodeName(shared));
+    }
+    if (IsPrivateFolder(shared)) {
+        return shared;
+    }
+    const QString own = OwnFolderBeside(shared + u'-');
+    if (!own.isEmpty() && IsPrivateFolder(own)) {
+        std::fprintf(stderr, "%s\n",
+                     SingleInstanceGuard::tr("%1 is not a private folder of this user; using %2")
+                         .arg(shared, own)
+                         .toLocal8Bit()
+                         .constData());
+        return own;
+    }
+    return {};
 }
 
 }  // namespace

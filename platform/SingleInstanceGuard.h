@@ -31,7 +31,8 @@ class SingleInstanceGuard : public QObject {
     // Takes the lock of this user on `display`; false when another instance of this user runs
     // there. Non-blocking, and needs no application object, so the caller can choose one after
     // the answer. Also true, without a guard, when no private folder can be had: a second window
-    // is a smaller harm than a program that never starts.
+    // is a smaller harm than a program that never starts. A shared folder that is not private
+    // to this user is never used; the guard then says on standard error which one it uses.
     bool TryLock(const QString& display = QString());
     // After a successful TryLock, once an application object exists: listens for later starts.
     void Listen();

@@ -7,10 +7,14 @@ packages=(
     qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
     libgtest-dev
     lame mpg123 python3
+    libsndfile1-dev libmpg123-dev  # reading sources and outputs back
     xvfb dbus e2fsprogs
     fonts-dejavu-core
     librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
     openbox xdotool x11-utils
+    libwayland-dev wayland-protocols  # the compositor's shell requests the frame takes back
+    weston qt6-wayland  # the windows on a Wayland compositor of the tests' own
+    at-spi2-core  # the accessibility registry that the screen-reader test asks
     fonts-dejavu-core  # the font the window's pixel table was drawn for
 )
 

@@ -74,11 +74,39 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>not started: an option is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>not a regular file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder is read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder is gone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>encoder could not be started: %1 not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>encoder could not be started: %1 is not a program</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -136,6 +164,10 @@ Ondrix developers</source>
         <source>time left: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>encoding progress</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainForm</name>
@@ -145,6 +177,10 @@ Ondrix developers</source>
     </message>
     <message>
         <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose input file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -161,6 +197,10 @@ Ondrix developers</source>
     </message>
     <message>
         <source>lame location:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose lame location</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -288,6 +328,13 @@ Ondrix developers</source>
     <name>ScreenSaverInhibitor</name>
     <message>
         <source>The screen saver is not allowed in Ondrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SingleInstanceGuard</name>
+    <message>
+        <source>%1 is not a private folder of this user; using %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -9,13 +9,18 @@ BatchPlaceLabel::BatchPlaceLabel(QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("BatchPlace"));
     // A long name must not widen the window: the line takes the width the window gives it.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A file's name is shown as it is, even one that looks like markup.
+    setTextFormat(Qt::PlainText);
 }
 
 void BatchPlaceLabel::SetPlace(const BatchPlace& place) {
     name_ = FromLocalFileName(place.name);
     number_ = QString::number(place.number);
     count_ = QString::number(place.count);
-    setToolTip(Line(name_));
+    const QString whole = Line(name_);
+    setToolTip(whole);
+    // A screen reader reads the whole line, not the one cut to the window's width.
+    setAccessibleName(whole);
     Fit();
 }
 

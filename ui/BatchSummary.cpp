@@ -53,10 +53,26 @@ QString BatchSummary::Kept(const FinishedFile& file) {
 
 QString BatchSummary::Reason(const FinishedFile& file) {
     switch (file.result) {
+        case FileResult::OptionNotNumeric:
+            return tr("not started: an option is not a number");
         case FileResult::NotRegularFile:
             return tr("not a regular file");
         case FileResult::ProducedNameTaken:
             return tr("%1 already exists").arg(FromLocalFileName(ProducedName(file.name)));
+        case FileResult::ProducedNameTooLong:
+            return tr("name too long");
+        case FileResult::FolderReadOnly:
+            return tr("folder is read-only");
+        case FileResult::FolderNotWritable:
+            return tr("folder cannot be written");
+        case FileResult::FolderGone:
+            return tr("folder is gone");
+        case FileResult::EncoderNotFound:
+            return tr("encoder could not be started: %1 not found")
+                .arg(FromLocalFileName(file.encoder));
+        case FileResult::EncoderNotAProgram:
+            return tr("encoder could not be started: %1 is not a program")
+                .arg(FromLocalFileName(file.encoder));
         case FileResult::FinalNameTaken:
             return tr("%1 already exists")
                 .arg(FromLocalFileName(FinalName(ProducedName(file.name))));

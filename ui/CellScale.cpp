@@ -1,16 +1,57 @@
 #include "CellScale.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
-CellScale::CellScale(const QFont& font) {
+namespace {
+
+// The larger ratio keeps the proportions and gives every text at least its reference room.
+double CellRatio(const QFont& font) {
     const QFontMetrics metrics(font);
-    const double wider = double(metrics.averageCharWidth()) / kReferenceCell.width();
-    const double taller = double(metrics.height()) / kReferenceCell.height();
-    // The larger ratio keeps the proportions and gives every text at least its reference room; a
-    // smaller font keeps the table as it is.
-    factor_ = std::max({1.0, wider, taller});
+    const double wider = double(metrics.averageCharWidth()) / CellScale::kReferenceCell.width();
+    const double taller = double(metrics.height()) / CellScale::kReferenceCell.height();
+    return std::max(wider, taller);
+}
+
+// The font one step smaller: half a point, or a pixel for a font set in pixels.
+bool Shrink(QFont& font) {
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        return font.pointSizeF() > 1;
+    }
+    font.setPixelSize(font.pixelSize() - 1);
+    return font.pixelSize() > 1;
+}
+
+}  // namespace
+
+CellScale::CellScale(const QFont& font) : font_(font) {
+    // A smaller font keeps the table as it is.
+    factor_ = std::max(1.0, CellRatio(font));
+}
+
+CellScale::CellScale(const QFont& font, QSize table, QSize room) : CellScale(font) {
+    const double fits =
+        std::min(double(room.width()) / table.width(), double(room.height()) / table.height());
+    // The table never shrinks below its reference size, even on a screen too small for it.
+    const double cap = std::max(1.0, fits);
+    if (factor_ <= cap) {
+        return;
+    }
+    factor_ = cap;
+    while (CellRatio(font_) > cap && Shrink(font_)) {
+    }
+}
+
+CellScale CellScale::OnScreen(const QFont& font, QSize table) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return CellScale(font);
+    }
+    return CellScale(font, table, screen->availableGeometry().size() - kFrameRoom);
 }
 
 QRect CellScale::Scaled(const QRect& place) const {

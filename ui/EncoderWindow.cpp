@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "BatchPlaceLabel.h"
+#include "FrameAccessible.h"
 #include "ProcessLauncher.h"
 
 namespace {
@@ -35,6 +36,7 @@ QString TimeLeftText(const std::optional<EncoderProgress>& progress) {
 EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     : QWidget(nullptr, Qt::Window), launcher_(launcher), run_(run) {
     setWindowTitle(QStringLiteral("LAME"));
+    ReadWindowsAsFrames();
     // An encoder still running must not keep the program alive once its main window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
@@ -43,6 +45,7 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     widgets_.progress = new QProgressBar(this);
     widgets_.progress->setRange(0, 100);
     widgets_.progress->setValue(0);
+    widgets_.progress->setAccessibleName(tr("encoding progress"));
     widgets_.timeLeft = new QLabel(TimeLeftText(std::nullopt), this);
     widgets_.timeLeft->setObjectName(QStringLiteral("TimeLeft"));
     widgets_.text = new QPlainTextEdit(this);

@@ -15,7 +15,10 @@
 
 namespace {
 
+// A click beside the handle moves the priority by 2; Page Up and Page Down take it to either
+// end of its five steps.
 constexpr int kPriorityPageStep = 2;
+constexpr int kPriorityKeyPageStep = 10;
 
 QLabel* NewText(const QString& text, QWidget* window) {
     auto* label = new QLabel(text, window);
@@ -36,6 +39,8 @@ QPlainTextEdit* NewInputField(QWidget* window) {
 QScrollBar* NewScrollBar(QWidget* window) {
     auto* bar = new QScrollBar(Qt::Horizontal, window);
     bar->setPageStep(kPriorityPageStep);
+    // A stop of Tab like the buttons, so that the keyboard alone can set the priority.
+    bar->setFocusPolicy(Qt::StrongFocus);
     return bar;
 }
 
@@ -51,7 +56,11 @@ const std::vector<MainForm::Row>& MainForm::Rows() {
     static const std::vector<Row> rows = {
         {Kind::GroupBox, "", QT_TR_NOOP("input"), {10, 10, 350, 60}},
         {Kind::InputField, "InputEdit", Value(""), {20, 32, 310, 25}, QT_TR_NOOP("input")},
-        {Kind::Button, "BrowseInputButton", QT_TR_NOOP("..."), {332, 37, 20, 15}},
+        {Kind::Button,
+         "BrowseInputButton",
+         QT_TR_NOOP("..."),
+         {332, 37, 20, 15},
+         QT_TR_NOOP("choose input file")},
         {Kind::GroupBox, "", QT_TR_NOOP("general"), {10, 80, 350, 160}},
         {Kind::Button, "MakeBatchButton", QT_TR_NOOP("make batch"), {20, 105, 80, 20}},
         {Kind::DefaultButton, "StartButton", QT_TR_NOOP("start"), {120, 105, 80, 20}},
@@ -61,7 +70,11 @@ const std::vector<MainForm::Row>& MainForm::Rows() {
          kNotAvailable,
          {120, 137, 210, 25},
          QT_TR_NOOP("lame location:")},
-        {Kind::Button, "BrowseEncoderButton", QT_TR_NOOP("..."), {332, 142, 20, 15}},
+        {Kind::Button,
+         "BrowseEncoderButton",
+         QT_TR_NOOP("..."),
+         {332, 142, 20, 15},
+         QT_TR_NOOP("choose lame location")},
         {Kind::Text, "", QT_TR_NOOP("lame priority (0=idle, 4=highest):"), {20, 180, 210, 20}},
         {Kind::Text, "PriorityReadout", Value("4"), {234, 180, 10, 20}},
         // The height is the platform's standard one, whatever the table says.
@@ -128,7 +141,10 @@ const std::vector<MainForm::Row>& MainForm::Rows() {
     return rows;
 }
 
-MainForm::MainForm(QWidget* window, const CellScale& scale) : window_(window), scale_(scale) {
+MainForm::MainForm(QWidget* window, const CellScale& scale)
+    : window_(window), scale_(scale), priorityKeys_(kPriorityKeyPageStep) {
+    // Where the screen capped the scale, the font shrinks with it, so every text keeps its room.
+    window_->setFont(scale_.Font());
     for (const Row& row : Rows()) {
         controls_.push_back(Build(row));
     }
@@ -181,6 +197,12 @@ QWidget* MainForm::Build(const Row& row) {
     if (qobject_cast<QAbstractButton*>(control) != nullptr) {
         control->installEventFilter(&buttonKeys_);
     }
+    if (row.kind == Kind::ScrollBar) {
+        control->installEventFilter(&priorityKeys_);
+    }
+    if (row.kind == Kind::ScrollBar || row.kind == Kind::DefaultButton) {
+        control->installEventFilter(&focusFrames_);
+    }
     return control;
 }
 
@@ -192,6 +214,14 @@ QWidget* MainForm::Find(const char* name) const {
         }
     }
     return nullptr;
+}
+
+void MainForm::KeepEachRadioATabStop() const {
+    for (QWidget* control : controls_) {
+        if (qobject_cast<QRadioButton*>(control) != nullptr) {
+            control->setFocusPolicy(Qt::StrongFocus);
+        }
+    }
 }
 
 void MainForm::ShowCutTextsAsToolTips() const {

@@ -10,6 +10,8 @@
 
 #include "ButtonKeyFilter.h"
 #include "CellScale.h"
+#include "FocusFrameFilter.h"
+#include "ScrollBarKeys.h"
 
 class QWidget;
 
@@ -31,6 +33,11 @@ class MainForm {
         Q_ASSERT_X(control != nullptr, "MainForm::Get", name);
         return control;
     }
+
+    // Gives each radio button back its stop of Tab, which Qt takes from the others of the group
+    // whenever one of them gets the focus; the arrow keys do not move between them here, so each
+    // must be reached by Tab.
+    void KeepEachRadioATabStop() const;
 
   private:
     enum class Kind {
@@ -62,7 +69,8 @@ class MainForm {
         const char* name;  // object name; "" for a control nothing refers to
         Text text;
         QRect place;  // client-area pixels at the reference font
-        // Said by a screen reader for a field, whose own text is no name.
+        // Said by a screen reader where the control's own text is no name: a field, the bar,
+        // a button that shows only "...".
         const char* accessibleName = nullptr;
     };
 
@@ -74,5 +82,7 @@ class MainForm {
     QWidget* window_;
     CellScale scale_;
     ButtonKeyFilter buttonKeys_;
+    ScrollBarKeys priorityKeys_;
+    FocusFrameFilter focusFrames_;
     std::vector<QWidget*> controls_;  // in the table's order
 };

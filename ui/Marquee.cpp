@@ -12,22 +12,32 @@ constexpr int kTextLimit = 259;
 
 }  // namespace
 
-Marquee::Marquee(QPlainTextEdit* field) : field_(field) {}
+Marquee::Marquee(QPlainTextEdit* field) : field_(field) {
+    newText_ = QObject::connect(field_, &QPlainTextEdit::textChanged, [this] { ShowFrom(0); });
+}
+
+Marquee::~Marquee() {
+    // The field outlives the marquee while the window takes down its controls.
+    QObject::disconnect(newText_);
+}
 
 void Marquee::Tick() {
     // The document's count holds the closing paragraph mark; it is had without copying the text.
-    const int length = field_->document()->characterCount() - 1;
-    state_.Tick(std::min(length, kTextLimit));
-    ScrollTo(state_.ScrollPos());
+    const int length = std::min(field_->document()->characterCount() - 1, kTextLimit);
+    const int step = state_.Tick(length);
+    // The view stops at either end of the text, wherever the count goes on to.
+    ShowFrom(std::clamp(view_ + step, 0, length));
 }
 
-void Marquee::ScrollTo(int characters) {
+void Marquee::ShowFrom(int character) {
+    view_ = character;
     QScrollBar* sideways = field_->horizontalScrollBar();
-    const int offset = characters * field_->fontMetrics().averageCharWidth();
+    const int offset = character * field_->fontMetrics().averageCharWidth();
     if (sideways->value() == offset) {
         return;
     }
-    // The field's own range ends where its text does; the marquee goes on past the end.
+    // The field's own range ends once the text's end is in view; the view may go on until the
+    // text's end reaches the field's left edge.
     sideways->setMaximum(std::max(sideways->maximum(), offset));
     sideways->setValue(offset);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The input field's marquee: each tick moves the field's view sideways by the step its state
-// takes. The count itself is MarqueeState's; when the tick comes is left to the window.
+// takes, from where the view stands and within the text, as an edit control scrolls; a new text
+// is shown from its start. The count itself is MarqueeState's, and the view is not that count;
+// when the tick comes is left to the window.
+
+#include <QMetaObject>
 
 #include "MarqueeState.h"
 
@@ -9,13 +13,19 @@ class QPlainTextEdit;
 class Marquee {
   public:
     explicit Marquee(QPlainTextEdit* field);
+    ~Marquee();
+    Marquee(const Marquee&) = delete;
+    Marquee& operator=(const Marquee&) = delete;
 
     void Tick();
     const MarqueeState& State() const { return state_; }
 
   private:
-    void ScrollTo(int characters);
+    void ShowFrom(int character);
 
     QPlainTextEdit* field_;
     MarqueeState state_;
+    // The first character the view shows.
+    int view_ = 0;
+    QMetaObject::Connection newText_;
 };

@@ -43,8 +43,12 @@ void AddFileArgument(QCommandLineParser& parser) {
 StartInput ReadStartInput(const QStringList& arguments) {
     QCommandLineParser parser;
     AddFileArgument(parser);
-    // Options are not read here, only FILE; an unknown one is no FILE.
-    parser.parse(arguments);
+    // Qt's own options are gone by now and --help and --version were answered, so any option
+    // left is unknown; "--" ends the options, as Qt's parser has it.
+    if (!parser.parse(arguments)) {
+        return {{},
+                QCoreApplication::applicationName() + QStringLiteral(": ") + parser.errorText()};
+    }
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) {
         return {};

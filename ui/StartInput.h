@@ -11,7 +11,8 @@ class QCommandLineParser;
 
 struct StartInput {
     QString path;   // empty without a FILE
-    QString error;  // set when the command line names no single existing file
+    QString error;  // set for an unknown option, or when the command line names no single
+                    // existing file
 };
 
 StartInput ReadStartInput(const QStringList& arguments);

@@ -1,8 +1,8 @@
 #pragma once
-// The frame window: its fixed frame, the grey look of itself and its controls, the right-click
-// menu that stands in for the system menu, and the screen-saver permission, which holds the
-// screen saver off only while this window is the active one. The controls are left to the
-// derived window.
+// The frame window: its fixed frame, the grey look of itself and its controls (or the desktop's
+// dark one), the right-click menu that stands in for the system menu and its keys, and the
+// screen-saver permission, which holds the screen saver off only while this window is the
+// active one. The controls are left to the derived window.
 
 #include <QDBusConnection>
 #include <QWidget>
@@ -34,9 +34,13 @@ class TColorWindow : public QWidget {
     QAction* AddMenuChoice(const QString& text);
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Follows the desktop's palette when it turns dark or light.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void UpdateInhibit();
+    void OpenMenuFromKeyboard();
     void ApplyColors();
     void CreateSystemMenu();
 

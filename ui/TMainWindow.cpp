@@ -69,7 +69,8 @@ QString NotNumericText(NumericField field) {
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus)
-    : TMainWindow(title, profilePath, bus, CellScale(QApplication::font())) {}
+    : TMainWindow(title, profilePath, bus, CellScale::OnScreen(QApplication::font(), kClientSize)) {
+}
 
 TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBusConnection bus,
                          CellScale scale)
@@ -109,9 +110,12 @@ void TMainWindow::SetupWindow() {
     BuildCommandLine();
     engine_.SetJobs(jobs_.Jobs());
     AddAllCoresChoice();
-    // Queued, so that the step runs after the launcher has dealt with the run's end.
+    // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
     connect(
         &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
+        Qt::QueuedConnection);
+    connect(
+        &verifier_, &ReadBackVerifier::VerdictReady, this, [this] { engine_.RunOrVerdictEnded(); },
         Qt::QueuedConnection);
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
@@ -150,9 +154,9 @@ void TMainWindow::EncodeOnAllCores(bool on) {
     engine_.SetJobs(jobs_.Jobs());
 }
 
-bool TMainWindow::focusNextPrevChild(bool /*next*/) {
-    // Tab does not move the focus between the controls of this window.
-    return true;
+bool TMainWindow::focusNextPrevChild(bool next) {
+    form_.KeepEachRadioATabStop();
+    return TColorWindow::focusNextPrevChild(next);
 }
 
 void TMainWindow::ShowWithoutActivating() {

@@ -22,8 +22,8 @@
 #include "Marquee.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
+#include "ReadBackVerifier.h"
 #include "TColorWindow.h"
-#include "WholeMp3Verifier.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -68,6 +68,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab go through every control that is enabled, in the form's order.
     bool focusNextPrevChild(bool next) override;
 
   private:
@@ -101,7 +102,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     MainForm form_;
     ProcessLauncher launcher_;
     LfnServices lfnServices_;
-    WholeMp3Verifier verifier_;
+    ReadBackVerifier verifier_;
     BatchEngine engine_;
     EncoderWindows encoderWindows_;
     ProfileFile profile_;

@@ -1,5 +1,6 @@
 #include "BatchEngine.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "EncoderContract.h"
@@ -22,6 +25,9 @@
 // Failure messages show the kinds by number, in the order FileResult lists them.
 void PrintTo(const FinishedFile& file, std::ostream* out) {
     *out << file.name << " (" << static_cast<int>(file.result) << ")";
+    if (!file.encoder.empty()) {
+        *out << " by " << file.encoder;
+    }
 }
 
 namespace {
@@ -529,6 +535,13 @@ FinishCase Judged(const char* label, Verdict verdict, FileResult result,
     return {label, {}, RunOutcome::Succeeded, {}, true, result, std::move(left), verdict};
 }
 
+constexpr timespec kLongAgo{1'000'000'000, 0};
+
+void SetModified(const std::string& path, timespec modified) {
+    const timespec times[2] = {modified, modified};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Checks, FinishFileTest,
     testing::Values(
@@ -651,17 +664,18 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    FileResult::FinalNameTaken,
                    {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}, {"song.mp3", "older mp3"}}},
-        FinishCase{
-            "SourceSwappedDuringRun",
-            {},
-            RunOutcome::Succeeded,
-            [](const TempDir& d, const std::string&) {
-                std::filesystem::rename(d.File("song.wav"), d.File("song-moved.wav"));
-                Write(d, "song.wav", kWavHeader + "other");
-            },
-            true,
-            FileResult::SourceChanged,
-            {{"song.wav", kWavHeader + "other"}, {"song-moved.wav", kSong}, {"song.mp3", "MP3"}}},
+        FinishCase{"SourceSwappedDuringRun",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir& d, const std::string&) {
+                       std::filesystem::rename(d.File("song.wav"), d.File("song-moved.wav"));
+                       Write(d, "song.wav", kWavHeader + "other");
+                   },
+                   true,
+                   FileResult::SourceChanged,
+                   {{"song.wav", kWavHeader + "other"},
+                    {"song-moved.wav", kSong},
+                    {"song.wav.mp3", "MP3"}}},
         FinishCase{"SourceGrewDuringRun",
                    {},
                    RunOutcome::Succeeded,
@@ -670,7 +684,33 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true,
                    FileResult::SourceChanged,
-                   {{"song.wav", kSong + " more"}, {"song.mp3", "MP3"}}},
+                   {{"song.wav", kSong + " more"}, {"song.wav.mp3", "MP3"}}},
+        // Same inode and size: only the modification time tells.
+        FinishCase{"SourceRewrittenInPlaceAtSameSize",
+                   [](const TempDir& d) { SetModified(d.File("song.wav"), kLongAgo); },
+                   RunOutcome::Succeeded,
+                   [](const TempDir& d, const std::string&) {
+                       const int fd = open(d.File("song.wav").c_str(), O_WRONLY);
+                       EXPECT_EQ(pwrite(fd, "SONG", 4, kWavHeader.size()), 4);
+                       close(fd);
+                   },
+                   true,
+                   FileResult::SourceChanged,
+                   {{"song.wav", kWavHeader + "SONG"}, {"song.wav.mp3", "MP3"}}},
+        // Same size and modification time, as `touch -r` leaves them: only the inode tells.
+        FinishCase{"SourceReplacedCarryingItsTimes",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir& d, const std::string&) {
+                       struct stat original;
+                       ASSERT_EQ(stat(d.File("song.wav").c_str(), &original), 0);
+                       Write(d, "new.wav", kWavHeader + "SONG");
+                       SetModified(d.File("new.wav"), original.st_mtim);
+                       std::filesystem::rename(d.File("new.wav"), d.File("song.wav"));
+                   },
+                   true,
+                   FileResult::SourceChanged,
+                   {{"song.wav", kWavHeader + "SONG"}, {"song.wav.mp3", "MP3"}}},
         FinishCase{"SourceGoneDuringRun",
                    {},
                    RunOutcome::Succeeded,
@@ -679,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    true,
                    FileResult::SourceChanged,
-                   {{"song.mp3", "MP3"}}},
+                   {{"song.wav.mp3", "MP3"}}},
         FinishCase{"SourceIsNoWav",
                    [](const TempDir& d) { Write(d, "song.wav", "just some text, no sound"); },
                    RunOutcome::Succeeded,
@@ -735,6 +775,125 @@ TEST_F(BatchEngineTest, ABatchBegunAnewReportsOnlyItsOwnFiles) {
     EXPECT_EQ(host_.launched.back().second.count, 1u);
 }
 
+TEST_F(BatchEngineTest, EachOfTwoWholeBatchesReportsOnlyItsOwnFiles) {
+    AddFiles({"1.wav", "2.wav"});
+    engine_.BeginBatch(dir_.File("1.wav"));
+    TickUntilIdle();
+    engine_.BeginBatch(dir_.File("2.wav"));
+    TickUntilIdle();
+    const std::vector<std::vector<FinishedFile>> batches = {{{"1.wav", FileResult::Converted}},
+                                                            {{"2.wav", FileResult::Converted}}};
+    EXPECT_EQ(host_.endedBatches, batches);
+}
+
+TEST_F(BatchEngineTest, AnEncoderThatCouldNotStartIsNamedAndLeavesNoOutput) {
+    AddFiles({"1.wav", "2.wav", "3.wav"});
+    host_.command = CommandLine::Command("/opt/my lame", "");
+    launcher_.nextOutcome = RunOutcome::ProgramNotFound;
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilLaunches(1);
+    launcher_.nextOutcome = RunOutcome::NotAProgram;
+    TickUntilLaunches(2);
+    launcher_.nextOutcome = RunOutcome::Succeeded;
+    TickUntilIdle();
+    const std::vector<FinishedFile> files = {
+        {"1.wav", FileResult::EncoderNotFound, "/opt/my lame"},
+        {"2.wav", FileResult::EncoderNotAProgram, "/opt/my lame"},
+        {"3.wav", FileResult::Converted}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+    EXPECT_FALSE(Exists(dir_.File("1.wav.mp3")));
+    EXPECT_FALSE(Exists(dir_.File("2.wav.mp3")));
+}
+
+// What stops the produced name from being made, on real file systems. Nothing is launched
+// and the folder keeps what it had.
+TEST_F(BatchEngineTest, AProducedNameThatCannotBeMadeSaysWhy) {
+    const std::string longName = std::string(249, 'n') + ".wav";  // 253 bytes; with .mp3, 257
+    const struct {
+        const char* label;
+        std::string source;
+        // Returns what must live until the batch is over; false where this machine cannot.
+        std::function<bool(const std::string& folder, std::shared_ptr<void>& keep)> prepare;
+        // After the search has taken its snapshot.
+        std::function<void(const std::string& folder)> afterBegin;
+        FileResult result;
+    } kCases[] = {
+        {"name too long", longName, {}, {}, FileResult::ProducedNameTooLong},
+        {"read-only file system",
+         "song.wav",
+         [](const std::string& folder, std::shared_ptr<void>& keep) {
+             auto disk = std::make_shared<TmpfsMount>(folder, "64k");
+             keep = disk;
+             std::ofstream(folder + "/song.wav") << kWavHeader;
+             return disk->Mounted() && disk->MakeReadOnly();
+         },
+         {},
+         FileResult::FolderReadOnly},
+        // The system says "exists" before "read-only": only what stands there is reported.
+        {"read-only file system, produced name taken",
+         "song.wav",
+         [](const std::string& folder, std::shared_ptr<void>& keep) {
+             auto disk = std::make_shared<TmpfsMount>(folder, "64k");
+             keep = disk;
+             std::ofstream(folder + "/song.wav") << kWavHeader;
+             std::ofstream(folder + "/song.wav.mp3") << "earlier";
+             return disk->Mounted() && disk->MakeReadOnly();
+         },
+         {},
+         FileResult::ProducedNameTaken},
+        {"locked folder",
+         "song.wav",
+         [](const std::string& folder, std::shared_ptr<void>& keep) {
+             std::ofstream(folder + "/song.wav") << kWavHeader;
+             auto locked = std::make_shared<ImmutableFile>(folder);
+             keep = locked;
+             return locked->IsSet();
+         },
+         {},
+         FileResult::FolderNotWritable},
+        {"folder removed",
+         "song.wav",
+         {},
+         [](const std::string& folder) { std::filesystem::remove_all(folder); },
+         FileResult::FolderGone},
+        {"folder replaced by a file",
+         "song.wav",
+         {},
+         [](const std::string& folder) {
+             std::filesystem::remove_all(folder);
+             std::ofstream(folder) << "no folder";
+         },
+         FileResult::FolderGone},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const std::string folder = dir_.File(c.label);
+        std::filesystem::create_directory(folder);
+        std::shared_ptr<void> keep;
+        if (c.prepare && !c.prepare(folder, keep)) {
+            std::cout << "skipped: " << c.label << " needs root on a file system that allows it\n";
+            continue;
+        }
+        if (!c.prepare) {
+            std::ofstream(folder + "/" + c.source) << kWavHeader;
+        }
+        const auto before = FolderContents(folder);
+        const std::size_t ended = host_.endedBatches.size();
+        engine_.BeginBatch(folder + "/" + c.source);
+        if (c.afterBegin) {
+            c.afterBegin(folder);
+        }
+        TickUntilIdle();
+        const std::vector<FinishedFile> files = {{c.source, c.result}};
+        ASSERT_EQ(host_.endedBatches.size(), ended + 1);
+        EXPECT_EQ(host_.endedBatches.back(), files);
+        if (!c.afterBegin) {
+            EXPECT_EQ(FolderContents(folder), before);
+        }
+    }
+    EXPECT_TRUE(launcher_.requests.empty());
+}
+
 TEST_F(BatchEngineTest, LaunchCarriesCommandPriorityAndOutputName) {
     AddFiles({"-song \"x\".wav"});
     host_.command = CommandLine::Command("/opt/my lame", " -m j  -V  5");
@@ -788,6 +947,10 @@ TEST_F(BatchEngineTest, NoLaunchForUnknownPriorityOrErrorCommandAndBatchGoesOn) 
     EXPECT_EQ(LaunchedInputs(), (std::vector<std::string>{dir_.File("3.wav")}));
     EXPECT_FALSE(Exists(dir_.File("1.mp3")));
     EXPECT_TRUE(Exists(dir_.File("3.mp3")));
+    const std::vector<FinishedFile> files = {{"1.wav", FileResult::EncoderFailed},
+                                             {"2.wav", FileResult::OptionNotNumeric},
+                                             {"3.wav", FileResult::Converted}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
 }
 
 TEST_F(BatchEngineTest, OtherCallersOfServicesDoNotChangeTheSearch) {

@@ -195,6 +195,20 @@ TEST(EncoderOutput, MemoryStaysBoundedWhateverIsFed) {
     }
 }
 
+// A terminal keeps its cursor on its screen, a few hundred lines at most, however far a sequence
+// moves it.
+TEST(EncoderOutput, AFarCursorJumpKeepsTheScreenSmall) {
+    EncoderOutput output;
+    output.Feed("top\n");
+    for (int jump = 0; jump < 3; ++jump) {
+        output.Feed("\x1b[99999Bfar down\n");
+    }
+    const std::vector<std::string> lines = output.LastLines(std::size_t{1} << 20);
+    EXPECT_LE(lines.size(), 1000u);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "far down");
+}
+
 TEST(EncoderOutput, ReadsTheRealEncodersOutput) {
     TempDir dir;
     const std::string wav = dir.File("tone.wav");

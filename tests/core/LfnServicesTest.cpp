@@ -240,13 +240,13 @@ TEST_F(LfnServicesTest, CreateNewMakesAnEmptyFileOnlyWhereNothingStands) {
     const auto before = FolderContents(dir_.Path());
     for (const char* taken : {"file.mp3", "link.mp3", "dangling.mp3", "folder.mp3"}) {
         SCOPED_TRACE(taken);
-        services_.LfnCreateNew(dir_.File(taken));
+        EXPECT_EQ(services_.LfnCreateNew(dir_.File(taken)), CreateFailure::Exists);
         EXPECT_TRUE(services_.DosFailed());
     }
     EXPECT_EQ(FolderContents(dir_.Path()), before);
 
     const mode_t umaskBefore = umask(027);
-    services_.LfnCreateNew(dir_.File("new.mp3"));
+    EXPECT_EQ(services_.LfnCreateNew(dir_.File("new.mp3")), CreateFailure::None);
     umask(umaskBefore);
     EXPECT_FALSE(services_.DosFailed());
     struct stat info;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -147,7 +148,8 @@ class Mp3FrameCheckDamage : public testing::Test {
 Bytes* Mp3FrameCheckDamage::at48_ = nullptr;
 Bytes* Mp3FrameCheckDamage::at32_ = nullptr;
 
-// Each bends the second frame (the first after the tag frame) or the end of the file.
+// Each bends the tag frame, the second frame (the first after the tag frame) or the end of the
+// file.
 TEST_F(Mp3FrameCheckDamage, BentFilesFail) {
     ASSERT_EQ(at48_->size() % kFrame48, 0u);
     ASSERT_EQ(at32_->size() % kFrame32, 0u);
@@ -177,6 +179,10 @@ TEST_F(Mp3FrameCheckDamage, BentFilesFail) {
         {"LayerTwo", setHeaderBits(1, 0x06, 0x04)},
         {"ReservedEmphasis", setHeaderBits(3, 0x03, 0x02)},
         {"SyncLost", setHeaderBits(0, 0xFF, 0x7F)},
+        // As the encoder leaves its tag frame when the disk is full at the end: the header, then
+        // zeros, which would otherwise count as an audio frame.
+        {"TagFrameLeftUnfilled",
+         [](Bytes& b) { std::fill(b.begin() + 4, b.begin() + kFrame48, 0); }},
         // One whole frame of another sample rate in place of one: the count still matches.
         {"FrameOfAnotherRate",
          [](Bytes& b) {
@@ -193,13 +199,31 @@ TEST_F(Mp3FrameCheckDamage, BentFilesFail) {
     }
 }
 
+// The size in four bytes of seven bits each, the highest first.
+Bytes SyncSafe(std::size_t size) {
+    return {static_cast<unsigned char>((size >> 21) & 0x7F),
+            static_cast<unsigned char>((size >> 14) & 0x7F),
+            static_cast<unsigned char>((size >> 7) & 0x7F),
+            static_cast<unsigned char>(size & 0x7F)};
+}
+
 Bytes Id3v2Tag(unsigned char flags, std::size_t bodyBytes, bool footer) {
-    const auto size = static_cast<unsigned char>(bodyBytes);  // the size in its last byte only
-    Bytes tag = {'I', 'D', '3', 4, 0, flags, 0, 0, 0, size};
+    const Bytes size = SyncSafe(bodyBytes);
+    Bytes tag = {'I', 'D', '3', 4, 0, flags};
+    tag.insert(tag.end(), size.begin(), size.end());
     tag.resize(tag.size() + bodyBytes, 0);
     if (footer) {
-        tag.insert(tag.end(), {'3', 'D', 'I', 4, 0, flags, 0, 0, 0, size});
+        tag.insert(tag.end(), {'3', 'D', 'I', 4, 0, flags});
+        tag.insert(tag.end(), size.begin(), size.end());
     }
+    return tag;
+}
+
+// A size whose last byte reads 148, top bit set, as a tag's seven-bit size bytes never are.
+Bytes NotSyncSafeTag() {
+    Bytes tag = Id3v2Tag(0, 148, false);
+    tag[8] = 0;
+    tag[9] = 148;
     return tag;
 }
 
@@ -216,8 +240,11 @@ TEST_F(Mp3FrameCheckDamage, Id3v2TagInFront) {
         {"WithFooter", Id3v2Tag(kFooterFlag, 20, true), true},
         {"FooterFlagButNoFooter", Id3v2Tag(kFooterFlag, 20, false), false},
         {"FooterWithoutFlag", Id3v2Tag(0, 20, true), false},
-        // A size byte of 148 has its top bit set, which a tag's seven-bit size bytes never do.
-        {"SizeNotSyncSafe", Id3v2Tag(0, 148, false), false},
+        // From 128 bytes on, the size takes more than its last byte.
+        {"OfExactly128Bytes", Id3v2Tag(0, 128, false), true},
+        {"OfSomeKilobytes", Id3v2Tag(0, 5129, false), true},
+        {"OverTwoMegabytes", Id3v2Tag(0, (std::size_t{1} << 21) + 3, false), true},
+        {"SizeNotSyncSafe", NotSyncSafeTag(), false},
     };
     for (const Front& front : fronts) {
         SCOPED_TRACE(front.name);

@@ -127,7 +127,7 @@ TEST_F(BatchConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
     const std::vector<FinishedFile> files = {
         {"1.wav", FileResult::Converted},         {"2.wav", FileResult::Converted},
         {"3.wav", FileResult::ProducedNameTaken}, {"4.wav", FileResult::Converted},
-        {"5.wav", FileResult::NotAWav},           {"6.wav", FileResult::Converted},
+        {"5.wav", FileResult::SourceUnreadable},  {"6.wav", FileResult::Converted},
         {"7.wav", FileResult::Converted},         {"8.wav", FileResult::Converted},
         {"9.wav", FileResult::NotRegularFile}};
     EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
@@ -138,7 +138,7 @@ TEST_F(BatchConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
     EXPECT_TRUE(Exists(dir_.File("3.wav")));
     EXPECT_EQ(ReadFile(dir_.File("3.wav.mp3")), "an earlier result");
     EXPECT_EQ(ReadFile(dir_.File("5.wav")), "just some notes, no sound");
-    EXPECT_TRUE(Exists(dir_.File("5.mp3")));
+    EXPECT_TRUE(Exists(dir_.File("5.wav.mp3")));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kEncoderTimeoutMs = 30000;
 constexpr int kMaxTicks = 1000;
+constexpr int kBatchTimeoutMs = 120000;
 
 // Standard error goes to a file while the object lives.
 class CapturedStderr {
@@ -56,7 +57,9 @@ class BatchProgressTest : public UiTestFixture {
   public:
     std::string File(const std::string& name) const { return Home().File(name); }
     void StartBatch(const std::string& encoderBody, const std::string& inputPath) {
-        const std::string encoder = WriteScript(File("encoder"), encoderBody);
+        StartBatchWith(WriteScript(File("encoder"), encoderBody), inputPath);
+    }
+    void StartBatchWith(const std::string& encoder, const std::string& inputPath) {
         Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
         Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(inputPath));
         Control<QPushButton>("StartButton")->click();
@@ -68,15 +71,17 @@ class BatchProgressTest : public UiTestFixture {
         }
         return LameWindows().isEmpty() ? nullptr : LameWindows().front();
     }
-    // Ticks the batch to its end, waiting out each encoder before the next tick.
+    // Ticks the batch to its end, each tick once no encoder runs; between ticks the events go
+    // on, among them the verdicts on the outputs.
     bool TickUntilBatchEnds() {
-        for (int tick = 0; tick < kMaxTicks && window_->Engine().State().Converting; ++tick) {
-            if (!QTest::qWaitFor([] { return LameWindows().isEmpty(); }, kEncoderTimeoutMs)) {
-                return false;
-            }
-            window_->TimerTick();
-        }
-        return !window_->Engine().State().Converting;
+        return QTest::qWaitFor(
+            [this] {
+                if (LameWindows().isEmpty()) {
+                    window_->TimerTick();
+                }
+                return !window_->Engine().State().Converting;
+            },
+            kBatchTimeoutMs);
     }
 };
 
@@ -98,6 +103,10 @@ TEST_F(BatchProgressTest, LameWindowNamesItsFileAndPlace) {
          "*.wav",
          {"a.wav, 1 of 3", "b.wav, 2 of 3", "c.wav, 3 of 3"}},
         {"one file", {"SONG.WAV"}, "SONG.WAV", {"SONG.WAV, 1 of 1"}},
+        {"names holding the line's placeholders",
+         {"take %1.wav", "take %2 of %3.wav"},
+         "take*.wav",
+         {"take %1.wav, 1 of 2", "take %2 of %3.wav, 2 of 2"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -147,12 +156,15 @@ QString Failed(const std::vector<std::string>& names) {
 
 TEST_F(BatchProgressTest, EndOfBatchIsSummedUpInANotificationAndOnStandardError) {
     const std::vector<std::string> twelveFailing = Numbered(12, "-fail.wav");
+    const std::string missing = File("missing/lame");
+    const std::string text = Home().Write("lame.txt", "no program");
     const struct {
         const char* label;
         std::vector<std::string> files;
         std::vector<std::string> taken;
         QString body;
         std::string lines;
+        std::string encoder = {};  // the choosy encoder when empty
     } kCases[] = {
         {"all converted",
          {"a.wav", "b.wav", "c.wav"},
@@ -177,6 +189,20 @@ TEST_F(BatchProgressTest, EndOfBatchIsSummedUpInANotificationAndOnStandardError)
          "0 of 12 converted\n" +
              Failed(twelveFailing).replace(", ", "\nkept: ").prepend("kept: ").toStdString() +
              "\n"},
+        {"an encoder that is not there",
+         {"a.wav"},
+         {},
+         QString::fromStdString("0 of 1 converted; kept: a.wav (encoder could not be started: " +
+                                missing + " not found)"),
+         "kept: a.wav (encoder could not be started: " + missing + " not found)\n",
+         missing},
+        {"an encoder that is no program",
+         {"a.wav"},
+         {},
+         QString::fromStdString("0 of 1 converted; kept: a.wav (encoder could not be started: " +
+                                text + " is not a program)"),
+         "kept: a.wav (encoder could not be started: " + text + " is not a program)\n",
+         text},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -192,7 +218,11 @@ TEST_F(BatchProgressTest, EndOfBatchIsSummedUpInANotificationAndOnStandardError)
         RecordingNotifications notifications(bus, {"body"});
         OpenWindow(bus.Client());
         CapturedStderr terminal(File("stderr"));
-        StartBatch(kChoosyEncoder, folder.File("*.wav"));
+        if (c.encoder.empty()) {
+            StartBatch(kChoosyEncoder, folder.File("*.wav"));
+        } else {
+            StartBatchWith(c.encoder, folder.File("*.wav"));
+        }
         ASSERT_TRUE(TickUntilBatchEnds());
         ASSERT_TRUE(notifications.WaitForShown(1)) << terminal.Text();
         bus.Settle();

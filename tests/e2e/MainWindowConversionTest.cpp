@@ -100,6 +100,30 @@ TEST_F(MainWindowConversionTest, FolderBatchReplacesEveryOriginal) {
     EXPECT_EQ(left, (QStringList{"B.mp3", "a.mp3", "c.mp3", "notes.txt"}));
 }
 
+// With Jobs set, the window steps the batch when a run ends or a verdict arrives: after the
+// tick that starts it, none more is needed.
+TEST_F(MainWindowConversionTest, SeveralEncodersAtOnceFinishTheBatchWithoutMoreTicks) {
+    const std::vector<std::string> names = {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav", "6.wav"};
+    for (const std::string& name : names) {
+        Wav(name);
+    }
+    std::filesystem::create_directories(Home().File("config/ondrix"));
+    Home().Write("config/ondrix/ondrix.ini", "[Ondrix]\nPath=lame\nJobs=4\n");
+    OpenWindow();
+    ChooseInput(File("1.wav"));
+    Press("MakeBatchButton");
+    Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
+    Press("StartButton");
+    window_->TimerTick();
+    EXPECT_EQ(LameWindows().size(), 4);
+    ASSERT_TRUE(BatchEnds());
+    const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3", "6.mp3"}));
+    for (const std::string& name : names) {
+        EXPECT_TRUE(LooksLikeMp3(File(name.substr(0, 1) + ".mp3"))) << name;
+    }
+}
+
 TEST_F(MainWindowConversionTest, AnUndeletableSourceIsReportedAndTheBatchGoesOn) {
     for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
         Wav(name);
@@ -185,9 +209,13 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsTheEncoderFinishAndKeepsEver
                                 kBatchTimeoutMs));
     CloseWindow();
 
-    // The encoder started last goes on alone and writes its whole file.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !SomeProcessHasArgument(File("1.wav.mp3")); },
-                                kBatchTimeoutMs));
+    // The encoder started last goes on alone and writes its whole file. Its launch returns before
+    // it is the encoder: only once its command line or its output shows can its end be told.
+    const std::string output = File("1.wav.mp3");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return SomeProcessHasArgument(output) || std::filesystem::exists(output); },
+        kBatchTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !SomeProcessHasArgument(output); }, kBatchTimeoutMs));
     EXPECT_NEAR(DecodedStereoFrames(File("1.wav.mp3"), Home().File("decoded.wav")),
                 44100L * kLongMs / 1000, kMp3FrameSamples);
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
@@ -321,8 +349,8 @@ TEST_F(MainWindowConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
                     2 * 44100L, kMp3FrameSamples);
     }
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(left, (QStringList{"1.mp3", "2.mp3", "3.wav", "3.wav.mp3", "4.mp3", "5.mp3", "5.wav",
-                                 "6.mp3", "7.mp3", "8.mp3", "8.wav", "8.wav.mp3"}));
+    EXPECT_EQ(left, (QStringList{"1.mp3", "2.mp3", "3.wav", "3.wav.mp3", "4.mp3", "5.wav",
+                                 "5.wav.mp3", "6.mp3", "7.mp3", "8.mp3", "8.wav", "8.wav.mp3"}));
     EXPECT_EQ(ReadFile(File("3.wav.mp3")), "an earlier result");
     EXPECT_EQ(ReadFile(File("5.wav")), "just some notes, no sound");
     EXPECT_EQ(ReadFile(File("8.mp3")), "kept");

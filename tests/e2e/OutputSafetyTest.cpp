@@ -1,15 +1,18 @@
 // What the real encoder does to files that are not what they seem, and what is left of them: an
 // output name already taken, a disk that fills at the very end, a source swapped while it is
-// encoded, bytes that are no sound and a picked name that looks like a pattern.
+// encoded, a wrapper whose child writes on after it, bytes that are no sound and a picked name
+// that looks like a pattern.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "RealBatchTest.h"
+#include "Scripts.h"
 #include "TmpfsMount.h"
 #include "WavWriter.h"
 
@@ -106,12 +109,54 @@ TEST_F(OutputSafetyTest, SourceSwappedWhileEncodedStaysAndSoDoesTheMovedOne) {
     RunBatch(dir_.File("f1.wav"));
 
     ASSERT_TRUE(swapped);
+    // The file now at the source's name is not the one encoded, so the MP3 cannot be held
+    // against it: it keeps its first name.
     EXPECT_EQ(engine_.State().LastResult, FileResult::SourceChanged);
-    ExpectValidMp3(dir_.File("f1.mp3"), 3000);
+    ExpectValidMp3(dir_.File("f1.wav.mp3"), 3000);
     std::map<std::string, std::string> left = FolderContents(dir_.Path());
-    left.erase("f1.mp3");
+    left.erase("f1.wav.mp3");
     EXPECT_EQ(left, (std::map<std::string, std::string>{
                         {"f1-moved.wav", original}, {"f1.wav", other}, {"other.wav", other}}));
+}
+
+// A wrapper that leaves the encoding to its child and ends with 0 at once: the output is judged
+// only once the child has written its last byte, here one past the MP3's end.
+TEST_F(OutputSafetyTest, AWrapperWhoseChildWritesOnIsJudgedOnlyOnceTheChildHasEnded) {
+    AddWav("song.wav");
+    const std::string original = ReadFile(dir_.File("song.wav"));
+    const std::string gate = scratch_.File("gate");
+    const std::string pidFile = scratch_.File("wrapper.pid");
+    // The child ends also when the test has gone without opening the gate.
+    const std::string waitForGate =
+        "while [ ! -e '" + gate + "' ] && [ -d '" + scratch_.Path() + "' ]; do sleep 0.01; done";
+    const std::string wrapper =
+        WriteScript(scratch_.File("wrapper"),
+                    "eval output=\\${$#}\n( lame \"$@\" > /dev/null 2>&1; " + waitForGate +
+                        "; printf 'written on' >> \"$output\" ) &\necho $$ > '" + pidFile + "'");
+    host_.command = CommandLine::Command(wrapper, " -m s");
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("song.wav"));
+    for (int tick = 0; tick < 20 && host_.launched.empty(); ++tick) {
+        engine_.BatchStep();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFile(pidFile).ends_with('\n'); }, 10000));
+    const std::string pid = ReadFile(pidFile).substr(0, ReadFile(pidFile).size() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Exists("/proc/" + pid); }, 10000)) << pid;
+    // Far more ticks than the nine that end a run once nothing of it is left.
+    for (int tick = 0; tick < 30; ++tick) {
+        engine_.BatchStep();
+    }
+    EXPECT_TRUE(engine_.State().Converting);
+    EXPECT_EQ(engine_.State().LastResult, std::nullopt);
+
+    std::ofstream(gate).flush();
+    tick_.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine_.State().Converting; }, 60000));
+    tick_.stop();
+    EXPECT_EQ(engine_.State().LastResult, FileResult::NotWholeMp3);
+    EXPECT_EQ(ReadFile(dir_.File("song.wav")), original);
+    EXPECT_TRUE(ReadFile(dir_.File("song.wav.mp3")).ends_with("written on"));
+    EXPECT_FALSE(Exists(dir_.File("song.mp3")));
 }
 
 TEST_F(OutputSafetyTest, BytesThatAreNoSoundAreKeptBesideWhatTheEncoderMadeOfThem) {
@@ -132,10 +177,16 @@ TEST_F(OutputSafetyTest, BytesThatAreNoSoundAreKeptBesideWhatTheEncoderMadeOfThe
     for (const auto& [name, content] : notSound) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ReadFile(dir_.File(name)), content);
-        // The encoder takes them for raw sound and makes a whole MP3 of it.
-        EXPECT_TRUE(Exists(dir_.File(name.substr(0, name.size() - 3) + "mp3")));
-        EXPECT_FALSE(Exists(dir_.File(name + ".mp3")));
+        // The encoder takes them for raw sound and makes a whole MP3 of it, which cannot be held
+        // against a source that is no sound: it keeps its name.
+        EXPECT_TRUE(Exists(dir_.File(name + ".mp3")));
+        EXPECT_FALSE(Exists(dir_.File(name.substr(0, name.size() - 3) + "mp3")));
     }
+    const std::vector<FinishedFile> files = {{"empty.wav", FileResult::SourceUnreadable},
+                                             {"garbage.wav", FileResult::SourceUnreadable},
+                                             {"good.wav", FileResult::Converted},
+                                             {"notes.wav", FileResult::SourceUnreadable}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
     EXPECT_EQ(FolderContents(dir_.Path()).size(), 7u);
     EXPECT_TRUE(host_.eraseFailures.empty());
 }

@@ -7,9 +7,9 @@
 
 #include "BatchEngine.h"
 #include "ProcessLauncher.h"
+#include "ReadBackVerifier.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
-#include "WholeMp3Verifier.h"
 
 class RealBatchTest : public testing::Test {
   protected:
@@ -30,7 +30,7 @@ class RealBatchTest : public testing::Test {
     TempDir scratch_;
     LfnServices services_;
     ProcessLauncher launcher_;
-    WholeMp3Verifier verifier_;
+    ReadBackVerifier verifier_;
     TestBatchHost host_;
     BatchEngine engine_{services_, launcher_, verifier_, host_};
     QTimer tick_;

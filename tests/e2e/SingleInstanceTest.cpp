@@ -191,9 +191,9 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsFileOverAsAnAbsolutePath) {
     EXPECT_EQ(shown.count(), 0);
 }
 
-// A FILE that no one could choose with the input's file dialog ends the start with a reason,
-// before any instance is looked for.
-TEST_F(SingleInstanceTest, AStartWithoutOneExistingFileEndsWithAReason) {
+// An unknown option, or a FILE that no one could choose with the input's file dialog, ends the
+// start with a reason, before any instance is looked for.
+TEST_F(SingleInstanceTest, AStartWithAnUnknownOptionOrWithoutOneExistingFileEndsWithAReason) {
     std::filesystem::create_directories(Home().File("wavs"));
     const QString song = QString::fromStdString(Home().Write("wavs/SONG.WAV", ""));
     const QString folder = QString::fromStdString(Home().File("wavs"));
@@ -208,6 +208,14 @@ TEST_F(SingleInstanceTest, AStartWithoutOneExistingFileEndsWithAReason) {
         {"two files",
          {song, song},
          QStringLiteral("ondrix: only one FILE can be opened at a time")},
+        {"an unknown option", {"--bogus", song}, "ondrix: Unknown option 'bogus'."},
+        {"an unknown option beside Qt's own",
+         {"-style", "Fusion", "--bogus"},
+         "ondrix: Unknown option 'bogus'."},
+        // The start would have opened a file of that name.
+        {"after --, an option's name is the FILE",
+         {"--", "--bogus"},
+         "ondrix: not a file: --bogus"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);

@@ -10,10 +10,18 @@
 #include <QTest>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "Scripts.h"
 #include "TempDir.h"
+
+// Failure messages name the outcomes.
+void PrintTo(RunOutcome outcome, std::ostream* out) {
+    static const char* const kNames[] = {"Running", "Succeeded", "Failed", "ProgramNotFound",
+                                         "NotAProgram"};
+    *out << kNames[static_cast<int>(outcome)];
+}
 
 namespace {
 
@@ -26,6 +34,18 @@ bool Ended(const std::string& pid) {
     std::string text;
     std::getline(stat, text);
     return text.empty() || text.substr(text.rfind(')') + 2, 1) == "Z";
+}
+
+// True once `pid` has been reaped by its parent: not even a zombie is left.
+bool Reaped(const std::string& pid) {
+    return !Exists("/proc/" + pid);
+}
+
+// The first line of a file that a script writes, once it is all there.
+std::string WrittenLine(const std::string& path) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ReadFile(path).ends_with('\n'); }, kWaitMs));
+    const std::string text = ReadFile(path);
+    return text.substr(0, text.find('\n'));
 }
 
 // Keeps SIGCHLD's handling for the test's life and puts it back afterwards.
@@ -91,9 +111,14 @@ TEST_F(ProcessLauncherTest, OutcomeFollowsExitStatus) {
         {"exit 0", WriteScript(dir_.File("ok"), "exit 0"), RunOutcome::Succeeded},
         {"exit 1", WriteScript(dir_.File("fails"), "exit 1"), RunOutcome::Failed},
         {"killed", WriteScript(dir_.File("killed"), "kill -9 $$"), RunOutcome::Failed},
-        {"missing program", dir_.File("missing"), RunOutcome::Failed},
-        {"empty location", "", RunOutcome::Failed},
-        {"not executable", dir_.Write("plain", "data"), RunOutcome::Failed},
+        // The status a shell gives a command it cannot find: still a program that ran.
+        {"exit 127", WriteScript(dir_.File("127"), "exit 127"), RunOutcome::Failed},
+        {"missing program", dir_.File("missing"), RunOutcome::ProgramNotFound},
+        {"not on the search path", "ondrix-test-no-such-encoder", RunOutcome::ProgramNotFound},
+        {"in a missing folder", dir_.File("missing/lame"), RunOutcome::ProgramNotFound},
+        {"empty location", "", RunOutcome::ProgramNotFound},
+        {"not executable", dir_.Write("plain", "data"), RunOutcome::NotAProgram},
+        {"a folder", dir_.Path(), RunOutcome::NotAProgram},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -152,6 +177,49 @@ TEST_F(ProcessLauncherTest, ReportsStartOutputAndEndAndCountsAsRunningUntilReape
     EXPECT_EQ(output, "to out\nto err\n");
 }
 
+// A wrapper whose child writes on after the wrapper has ended: the run lasts until the child
+// has ended too, and the wrapper's own status decides.
+TEST_F(ProcessLauncherTest, ARunEndsWhenItsLastProcessHasEndedWithTheFirstOnesStatus) {
+    const struct {
+        const char* label;
+        int wrapperStatus;
+        int childStatus;
+        RunOutcome outcome;
+    } kCases[] = {
+        {"wrapper succeeds", 0, 1, RunOutcome::Succeeded},
+        {"wrapper fails", 3, 0, RunOutcome::Failed},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const std::string gate = dir_.File(std::string(c.label) + ".gate");
+        const std::string output = dir_.File(std::string(c.label) + ".mp3");
+        const std::string pidFile = dir_.File(std::string(c.label) + ".pid");
+        const std::string program =
+            WriteScript(dir_.File(c.label),
+                        // The child ends also when the test has gone without opening the gate.
+                        "( while [ ! -e \"$1\" ] && [ -d \"${1%/*}\" ]; do sleep 0.01; done; "
+                        "echo more >> \"$2\"; "
+                        "exit " +
+                            std::to_string(c.childStatus) + " ) & echo $$ > \"$3\"; exit " +
+                            std::to_string(c.wrapperStatus));
+        std::optional<std::string> outputAtEnd;
+        const QMetaObject::Connection atEnd = QObject::connect(
+            &launcher_, &ProcessLauncher::RunEnded, [&] { outputAtEnd = ReadFile(output); });
+        const RunId run = launcher_.Launch(Request(program, {gate, output, pidFile}));
+        const std::string wrapper = WrittenLine(pidFile);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Reaped(wrapper); }, kWaitMs)) << wrapper;
+        EXPECT_EQ(launcher_.Outcome(run), RunOutcome::Running);
+        EXPECT_TRUE(launcher_.EncoderRunning());
+        EXPECT_FALSE(outputAtEnd);
+
+        dir_.Write(std::string(c.label) + ".gate", "");
+        EXPECT_EQ(WaitForEnd(run), c.outcome);
+        EXPECT_EQ(outputAtEnd, "more\n");
+        EXPECT_FALSE(launcher_.EncoderRunning());
+        QObject::disconnect(atEnd);
+    }
+}
+
 TEST_F(ProcessLauncherTest, StopAsksTheWholeGroupToEndAndKillsItAfterTheGrace) {
     // Each encoder has a child of its own in its group, as a wrapper script around lame would.
     // "ready" comes once the child runs sleep itself: a signal that reached it while it was still
@@ -159,15 +227,20 @@ TEST_F(ProcessLauncherTest, StopAsksTheWholeGroupToEndAndKillsItAfterTheGrace) {
     const std::string child =
         "sleep 300 & child=$!; "
         "while [ \"$(cat /proc/$child/comm)\" != sleep ]; do :; done; "
-        "echo $child > \"$1\"; echo ready; wait";
+        "echo $child $$ > \"$1\"; echo ready; ";
     const struct {
         const char* label;
         std::string body;
         std::chrono::milliseconds grace;
+        bool wrapperGone;
     } kCases[] = {
         // A grace far beyond the wait below: only SIGTERM can end this run in time.
-        {"ends on SIGTERM", "trap 'exit 3' TERM; " + child, 600s},
-        {"ignores SIGTERM", "trap '' TERM; " + child, 200ms},
+        {"ends on SIGTERM", "trap 'exit 3' TERM; " + child + "wait", 600s, false},
+        {"ignores SIGTERM", "trap '' TERM; " + child + "wait", 200ms, false},
+        // The wrapper has ended with 0 before the stop: its child is stopped all the same, and
+        // the cut run counts as failed.
+        {"wrapper gone, ends on SIGTERM", child + "exit 0", 600s, true},
+        {"wrapper gone, ignores SIGTERM", "trap '' TERM; " + child + "exit 0", 200ms, true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -182,15 +255,43 @@ TEST_F(ProcessLauncherTest, StopAsksTheWholeGroupToEndAndKillsItAfterTheGrace) {
             launcher_.Launch(Request(WriteScript(dir_.File(c.label), c.body), {childFile}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return output.contains("ready"); }, kWaitMs));
         QObject::disconnect(collect);
+        std::istringstream pids(WrittenLine(childFile));
+        std::string pid, wrapper;
+        pids >> pid >> wrapper;
+        if (c.wrapperGone) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Reaped(wrapper); }, kWaitMs)) << wrapper;
+            ASSERT_EQ(launcher_.Outcome(run), RunOutcome::Running);
+        }
 
         launcher_.Stop(run);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, kWaitMs));
         EXPECT_EQ(ended[0][1].toBool(), false);
         EXPECT_EQ(launcher_.Outcome(run), RunOutcome::Failed);
         EXPECT_FALSE(launcher_.EncoderRunning());
-        const std::string pid = ReadFile(childFile).substr(0, ReadFile(childFile).find('\n'));
         EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(pid); }, kWaitMs)) << pid;
     }
+}
+
+// Timers may fire late, never early; the kill is to come once the grace is over and soon after.
+TEST_F(ProcessLauncherTest, TheDefaultStopGraceIsThreeSeconds) {
+    constexpr auto kSlack = 1500ms;
+    const std::string program =
+        WriteScript(dir_.File("stubborn"), "trap '' TERM; echo ready; exec sleep 300");
+    QByteArray output;
+    QObject::connect(&launcher_, &ProcessLauncher::RunOutput,
+                     [&](RunId, const QByteArray& text) { output += text; });
+    std::optional<std::chrono::steady_clock::time_point> endedAt;
+    QObject::connect(&launcher_, &ProcessLauncher::RunEnded,
+                     [&] { endedAt = std::chrono::steady_clock::now(); });
+    const RunId run = launcher_.Launch(Request(program));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output.contains("ready"); }, kWaitMs));
+
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    launcher_.Stop(run);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endedAt.has_value(); }, kWaitMs));
+    const auto grace = std::chrono::duration_cast<std::chrono::milliseconds>(*endedAt - stoppedAt);
+    EXPECT_GE(grace, 3000ms);
+    EXPECT_LT(grace, 3000ms + kSlack);
 }
 
 TEST_F(ProcessLauncherTest, ALauncherGoneBeforeTheGraceStillKillsWhatItWasAskedToStop) {

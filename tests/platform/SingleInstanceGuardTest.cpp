@@ -23,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <set>
 
 #include "TempDir.h"
 
@@ -254,12 +255,15 @@ TEST_F(SingleInstanceGuardTest, AnotherUsersInstanceDoesNotCount) {
     EXPECT_EQ(OwnerOf(theirFolder), kOtherUser);
 }
 
-// Which folder holds the lock and the socket; an empty expectation means none is trusted and
-// the program runs unguarded.
+// Which folder holds the lock and the socket. Where the shared name is not a private folder of
+// ours, a folder of our own beside it does, the same for every start, and standard error says
+// so; whatever stands at the shared name stays untouched.
 TEST_F(SingleInstanceGuardTest, UsesOnlyAPrivateFolderOfThisUser) {
     const std::string temp = dir_.File("tmp");
     const std::string fallback = temp + "/ondrix-" + std::to_string(geteuid());
     const std::string elsewhere = dir_.File("elsewhere");
+    const std::string earlier = fallback + "-Earlie";
+    const std::string kOwnBeside = "own folder beside";
     const struct {
         const char* label;
         const char* runtime;  // nullptr: unset
@@ -273,19 +277,35 @@ TEST_F(SingleInstanceGuardTest, UsesOnlyAPrivateFolderOfThisUser) {
         {"relative runtime folder", "runtime", [] { return true; }, fallback, ""},
         {"fallback open to all", nullptr,
          [&] { return mkdir(fallback.c_str(), 0777) == 0 && chmod(fallback.c_str(), 0777) == 0; },
-         fallback, ""},
+         kOwnBeside, fallback},
+        {"fallback open to the group", nullptr,
+         [&] { return mkdir(fallback.c_str(), 0750) == 0 && chmod(fallback.c_str(), 0750) == 0; },
+         kOwnBeside, fallback},
         {"fallback of another user", nullptr,
          [&] {
-             return geteuid() == 0 && mkdir(fallback.c_str(), 0777) == 0 &&
+             return geteuid() == 0 && mkdir(fallback.c_str(), 0700) == 0 &&
                     chown(fallback.c_str(), kOtherUser, kOtherUser) == 0;
          },
-         "", fallback},
+         kOwnBeside, fallback},
         {"fallback is a link", nullptr,
          [&] {
              return mkdir(elsewhere.c_str(), 0700) == 0 &&
                     symlink(elsewhere.c_str(), fallback.c_str()) == 0;
          },
-         "", elsewhere},
+         kOwnBeside, elsewhere},
+        {"own folder of an earlier start", nullptr,
+         [&] {
+             return mkdir(fallback.c_str(), 0777) == 0 && chmod(fallback.c_str(), 0777) == 0 &&
+                    mkdir(earlier.c_str(), 0700) == 0;
+         },
+         earlier, fallback},
+        {"earlier folder of another user", nullptr,
+         [&] {
+             return geteuid() == 0 && mkdir(fallback.c_str(), 0777) == 0 &&
+                    chmod(fallback.c_str(), 0777) == 0 && mkdir(earlier.c_str(), 0700) == 0 &&
+                    chown(earlier.c_str(), kOtherUser, kOtherUser) == 0;
+         },
+         kOwnBeside, earlier},
     };
     setenv("TMPDIR", temp.c_str(), 1);
     for (const auto& c : kCases) {
@@ -302,17 +322,41 @@ TEST_F(SingleInstanceGuardTest, UsesOnlyAPrivateFolderOfThisUser) {
             std::cout << "skipped: " << c.label << " needs root\n";
             continue;
         }
+        std::set<std::string> earlierEntries;
+        for (const auto& entry : std::filesystem::directory_iterator(temp)) {
+            earlierEntries.insert(entry.path().string());
+        }
         SingleInstanceGuard first;
         SingleInstanceGuard second;
+        testing::internal::CaptureStderr();
         ASSERT_TRUE(first.TryLock());
         first.Listen();
-        EXPECT_EQ(second.TryLock(), c.expected.empty()) << "guarded: " << c.expected;
-        if (!c.expected.empty()) {
-            EXPECT_TRUE(Exists(c.expected + "/ondrix.socket"));
-            EXPECT_TRUE(Exists(c.expected + "/ondrix.lock"));
-            EXPECT_EQ(ModeOf(c.expected), 0700u);
+        EXPECT_FALSE(second.TryLock());
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        std::string used = c.expected;
+        if (used == kOwnBeside) {
+            used.clear();
+            for (const auto& entry : std::filesystem::directory_iterator(temp)) {
+                if (!earlierEntries.contains(entry.path().string())) {
+                    EXPECT_TRUE(used.empty()) << "a second new folder: " << entry.path();
+                    used = entry.path().string();
+                }
+            }
+            ASSERT_TRUE(used.starts_with(fallback + "-")) << used;
+        }
+        EXPECT_TRUE(Exists(used + "/ondrix.socket"));
+        EXPECT_TRUE(Exists(used + "/ondrix.lock"));
+        EXPECT_EQ(ModeOf(used), 0700u);
+        EXPECT_EQ(OwnerOf(used), geteuid());
+        if (c.untouched.empty()) {
+            EXPECT_EQ(said, "");
         } else {
             EXPECT_TRUE(std::filesystem::is_empty(c.untouched));
+            // Each start says so, and both name the same folder.
+            const std::string line =
+                fallback + " is not a private folder of this user; using " + used + "\n";
+            EXPECT_EQ(said, line + line);
         }
     }
     unsetenv("TMPDIR");

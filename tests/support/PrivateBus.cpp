@@ -21,13 +21,13 @@ PrivateBus::PrivateBus() {
     if (!QTest::qWaitFor([&] { return daemon_.canReadLine(); }, kWaitMs)) {
         return;
     }
-    const QString address = QString::fromUtf8(daemon_.readLine()).trimmed();
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     static int buses = 0;
     ++buses;
     clientName_ = QStringLiteral("client-%1").arg(buses);
     serviceName_ = QStringLiteral("services-%1").arg(buses);
-    client_ = QDBusConnection::connectToBus(address, clientName_);
-    services_ = QDBusConnection::connectToBus(address, serviceName_);
+    client_ = QDBusConnection::connectToBus(address_, clientName_);
+    services_ = QDBusConnection::connectToBus(address_, serviceName_);
     services_.registerObject(QStringLiteral("/barrier"), &barrier_,
                              QDBusConnection::ExportScriptableSlots);
 }

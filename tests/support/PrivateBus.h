@@ -30,6 +30,8 @@ class PrivateBus {
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool Running() const { return client_.isConnected() && services_.isConnected(); }
+    // Where other processes reach the bus.
+    const QString& Address() const { return address_; }
     QDBusConnection Client() const { return client_; }
     QDBusConnection Services() const { return services_; }
     // Returns once every exchange the client has begun has run its course. A call through the
@@ -40,6 +42,7 @@ class PrivateBus {
   private:
     TempDir dir_;
     QProcess daemon_;
+    QString address_;
     QString clientName_;
     QString serviceName_;
     QDBusConnection client_{QString()};

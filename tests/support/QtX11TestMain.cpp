@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     // Without any address the bus library tries to launch a session bus for the display, which
     // fails and leaks on the way; the tests bring their own buses.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ondrix-test-no-bus", 1);
+    // The file dialogs are Qt's own widgets, which the tests can fill in.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -26,8 +26,9 @@ void Stop(QProcess& process) {
 
 }  // namespace
 
-XServer::XServer(WindowManager windowManager) {
-    running_ = StartServer() && (windowManager == WindowManager::None || StartWindowManager());
+XServer::XServer(WindowManager windowManager, QSize screen) {
+    running_ =
+        StartServer(screen) && (windowManager == WindowManager::None || StartWindowManager());
 }
 
 XServer::~XServer() {
@@ -48,14 +49,15 @@ QProcessEnvironment XServer::Environment() const {
 }
 
 // The server picks a free display itself and writes its number once it takes connections.
-bool XServer::StartServer() {
+bool XServer::StartServer(QSize screen) {
     if (messages_.open()) {
         server_.setStandardErrorFile(messages_.fileName());
     }
-    server_.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
+    server_.start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     const QByteArray number = ReadLine(server_);
     if (number.isEmpty()) {
         return false;

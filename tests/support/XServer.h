@@ -3,6 +3,7 @@
 // real processes, ready when the constructor returns and ended when the object goes.
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -10,7 +11,8 @@ class XServer {
   public:
     enum class WindowManager { None, Openbox };
 
-    explicit XServer(WindowManager windowManager = WindowManager::None);
+    explicit XServer(WindowManager windowManager = WindowManager::None,
+                     QSize screen = QSize(1280, 1024));
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -23,7 +25,7 @@ class XServer {
     QProcessEnvironment Environment() const;
 
   private:
-    bool StartServer();
+    bool StartServer(QSize screen);
     bool StartWindowManager();
 
     QProcess server_;

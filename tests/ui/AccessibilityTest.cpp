@@ -1,8 +1,12 @@
 // What a screen reader hears of the main window, read back through Qt's accessibility layer.
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QProgressBar>
 #include <QWidget>
 
+#include "EncoderWindow.h"
+#include "ProcessLauncher.h"
+#include "TAboutDialog.h"
 #include "UiTestFixture.h"
 
 namespace {
@@ -14,6 +18,7 @@ QString AccessibleName(QWidget* control) {
     return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
 }
 
+// A field is named by the text beside it, a "..." by what it does, any other control by its text.
 TEST_F(AccessibilityTest, EveryFieldIsNamedByTheTextBesideIt) {
     OpenWindow();
     const struct {
@@ -26,6 +31,8 @@ TEST_F(AccessibilityTest, EveryFieldIsNamedByTheTextBesideIt) {
         {"BitrateEdit", "bitrate [kbps] (vbr min. bitrate):"},
         {"QualityEdit", "quality (0=highest, 9=lowest):"},
         {"ResampleEdit", "resample [kHz]: "},
+        {"BrowseInputButton", "choose input file"},
+        {"BrowseEncoderButton", "choose lame location"},
         {"StartButton", "start"},
         {"MakeBatchButton", "make batch"},
         {"ReplaceCheck", "replace original"},
@@ -37,6 +44,33 @@ TEST_F(AccessibilityTest, EveryFieldIsNamedByTheTextBesideIt) {
         SCOPED_TRACE(expected.control);
         EXPECT_EQ(AccessibleName(Control<QWidget>(expected.control)), expected.name);
     }
+}
+
+// Qt's bridge hands these roles on to the desktop's screen readers: Window as "frame", Dialog
+// as "dialog"; a plain widget's Client would be "filler".
+TEST_F(AccessibilityTest, TheWindowsAreFramesNamedByTheirTitlesAndTheDialogsStayDialogs) {
+    TMainWindow* main = OpenWindow();
+    ProcessLauncher launcher;
+    EncoderWindow lame(launcher, kNoRun);
+    TAboutDialog about(main);
+    const struct {
+        const char* label;
+        QWidget* window;
+        QAccessible::Role role;
+        QString name;
+    } kWindows[] = {
+        {"main window", main, QAccessible::Window, "Ondrix"},
+        {"LAME window", &lame, QAccessible::Window, "LAME"},
+        {"about box", &about, QAccessible::Dialog, "about this program..."},
+    };
+    for (const auto& window : kWindows) {
+        SCOPED_TRACE(window.label);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.window);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), window.role);
+        EXPECT_EQ(accessible->text(QAccessible::Name), window.name);
+    }
+    EXPECT_EQ(AccessibleName(lame.findChild<QProgressBar*>()), "encoding progress");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "BatchPlaceLabel.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QTest>
 
 #include "EncoderWindow.h"
@@ -18,6 +19,9 @@ TEST(BatchPlaceLabelTest, ALongNameLosesItsMiddleNeverThePlaceNorHoldsTheWindows
         std::vector<std::pair<int, bool>> widths;
     } kCases[] = {
         {"short name", "SONG.WAV", {{640, true}, {300, true}}},
+        // Shown as they are: not taken for the line's own placeholders, nor for markup.
+        {"name holding placeholders", "take %2 of %3.wav", {{640, true}}},
+        {"name that looks like markup", "<b>LOUD</b>.wav", {{640, true}}},
         {"long name",
          std::string(150, 'a') + std::string(150, 'z') + ".wav",
          {{4000, true}, {640, false}, {300, false}, {4000, true}}},
@@ -33,6 +37,9 @@ TEST(BatchPlaceLabelTest, ALongNameLosesItsMiddleNeverThePlaceNorHoldsTheWindows
         auto* line = window.findChild<QLabel*>("BatchPlace");
         const QString whole = QString::fromStdString(c.name) + ", 3 of 12";
         EXPECT_EQ(line->toolTip(), whole);
+        EXPECT_EQ(line->textFormat(), Qt::PlainText);
+        // What a screen reader reads: the whole line, whatever the window's width.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), whole);
         for (const auto& [width, fits] : c.widths) {
             SCOPED_TRACE(width);
             window.resize(width, 320);

@@ -53,18 +53,32 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndWhyEachOtherWasKept) {
          {"12 files converted"}},
         {"every reason",
          {{"good.wav", FileResult::Converted},
+          {"bad option.wav", FileResult::OptionNotNumeric},
           {"taken.wav", FileResult::ProducedNameTaken},
+          {"long.wav", FileResult::ProducedNameTooLong},
+          {"cd.wav", FileResult::FolderReadOnly},
+          {"locked folder.wav", FileResult::FolderNotWritable},
+          {"gone.wav", FileResult::FolderGone},
+          {"no lame.wav", FileResult::EncoderNotFound, "/opt/my lame"},
+          {"lame is text.wav", FileResult::EncoderNotAProgram, "lame"},
           {"failed.wav", FileResult::EncoderFailed},
           {"cut.wav", FileResult::NotWholeMp3},
           {"final.wav", FileResult::FinalNameTaken},
           {"moved.wav", FileResult::SourceChanged},
           {"text.wav", FileResult::NotAWav},
           {"locked.wav", FileResult::NotErased}},
-         "1 of 8 converted; kept: taken.wav (taken.wav.mp3 already exists), failed.wav (encoder "
-         "failed or was stopped), cut.wav (output is not a whole MP3), final.wav (final.mp3 "
-         "already exists), moved.wav (source changed during encoding), text.wav (source is no "
-         "WAV file), locked.wav (source could not be deleted)",
-         {"1 of 8 converted", "kept: taken.wav (taken.wav.mp3 already exists)",
+         "1 of 15 converted; kept: bad option.wav (not started: an option is not a number), "
+         "taken.wav (taken.wav.mp3 already exists), long.wav (name too long), cd.wav (folder is "
+         "read-only), locked folder.wav (folder cannot be written), gone.wav (folder is gone), no "
+         "lame.wav (encoder could not be started: /opt/my lame not found), lame is text.wav "
+         "(encoder could not be started: lame is not a program), failed.wav (encoder failed or "
+         "was stopped), cut.wav (output is not a whole MP3) and 4 more",
+         {"1 of 15 converted", "kept: bad option.wav (not started: an option is not a number)",
+          "kept: taken.wav (taken.wav.mp3 already exists)", "kept: long.wav (name too long)",
+          "kept: cd.wav (folder is read-only)",
+          "kept: locked folder.wav (folder cannot be written)", "kept: gone.wav (folder is gone)",
+          "kept: no lame.wav (encoder could not be started: /opt/my lame not found)",
+          "kept: lame is text.wav (encoder could not be started: lame is not a program)",
           "kept: failed.wav (encoder failed or was stopped)",
           "kept: cut.wav (output is not a whole MP3)", "kept: final.wav (final.mp3 already exists)",
           "kept: moved.wav (source changed during encoding)",

@@ -183,6 +183,24 @@ TEST_F(CommandHandlersTest, BrowseInputTakesTheLongNameAndTheNextDialogOpensInIt
     EXPECT_EQ(QDir::currentPath(), Folder("start"));
 }
 
+// The tests see Qt's own dialog only because their application asks for it; the program itself
+// leaves the desktop its own dialog.
+TEST_F(CommandHandlersTest, TheFileDialogsAreTheDesktopsOwnWhereItHasOne) {
+    ASSERT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    OpenWindow();
+    for (const char* button : {"BrowseInputButton", "BrowseEncoderButton"}) {
+        SCOPED_TRACE(button);
+        ExpectDialog([](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            dialog->reject();
+        });
+        Press(button);
+        EXPECT_EQ(PendingDialogs(), 0U);
+    }
+}
+
 TEST_F(CommandHandlersTest, BrowseEncoderTakesTheChosenPath) {
     OpenWindow();
     ExpectDialog(AnswerFileDialog(Folder("start"), kEncoderFilter, QString()));

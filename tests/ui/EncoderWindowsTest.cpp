@@ -20,10 +20,10 @@
 #include "LameWindows.h"
 #include "LfnServices.h"
 #include "ProcessLauncher.h"
+#include "ReadBackVerifier.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
 #include "WavWriter.h"
-#include "WholeMp3Verifier.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {
         CommandLine::Command(WriteEncoder("printf half > \"$2\"; echo working; exec sleep 30"), "");
     host.replaceOriginal = true;
     LfnServices services;
-    WholeMp3Verifier verifier;
+    ReadBackVerifier verifier;
     BatchEngine engine(services, launcher, verifier, host);
     engine.BeginBatch(source);
     ASSERT_TRUE(QTest::qWaitFor(

@@ -10,10 +10,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
 #include <filesystem>
+#include <functional>
 
 #include "LocalFileName.h"
 #include "Scripts.h"
@@ -163,6 +165,37 @@ TEST_F(ExternalInputTest, AFileDroppedAnywhereOnTheWindowIsForTheInput) {
         EXPECT_TRUE(outcome.entered && outcome.moved && outcome.dropped);
         EXPECT_EQ(Input(), song);
         EXPECT_EQ(Control<QLineEdit>("BitrateEdit")->text(), before);
+    }
+}
+
+// However a file arrives, it is shown from its start, wherever a longer text had scrolled to.
+TEST_F(ExternalInputTest, ANewInputAfterALongOneShowsFromItsStart) {
+    const QString song = Path("wavs/Song.WAV");
+    const struct {
+        const char* name;
+        std::function<void(ExternalInputTest&)> give;
+    } kRoutes[] = {
+        {"chosen with the input's \"...\"",
+         [&](ExternalInputTest& t) {
+             t.ExpectDialog(
+                 AnswerFileDialog(QDir::currentPath(), QStringLiteral("PCM files (*.wav)"), song));
+             t.Control<QPushButton>("BrowseInputButton")->click();
+         }},
+        {"dropped", [&](ExternalInputTest& t) { t.Drag({File(song)}, "StartButton", true, song); }},
+        {"handed over", [&](ExternalInputTest& t) { t.window_->OpenInput(song); }},
+    };
+    for (const auto& route : kRoutes) {
+        SCOPED_TRACE(route.name);
+        TMainWindow* window = OpenShownWindow();
+        auto* input = Control<QPlainTextEdit>("InputEdit");
+        input->setPlainText(QStringLiteral("/") + QString(200, QLatin1Char('x')));
+        for (int tick = 0; tick < 10; ++tick) {
+            window->TimerTick();
+        }
+        ASSERT_GT(input->horizontalScrollBar()->value(), 0);
+        route.give(*this);
+        EXPECT_EQ(Input(), song);
+        EXPECT_EQ(input->horizontalScrollBar()->value(), 0);
     }
 }
 

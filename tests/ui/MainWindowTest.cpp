@@ -193,20 +193,6 @@ TEST_F(MainWindowTest, IsAFixedWindowWithCloseAndMinimizeButNoMaximize) {
     EXPECT_FALSE(window->windowIcon().pixmap(32, 32).isNull());
 }
 
-TEST_F(MainWindowTest, TabLeavesTheFocusWhereItIs) {
-    TMainWindow* window = OpenWindow();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto* bitrate = Control<QLineEdit>("BitrateEdit");
-    bitrate->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), bitrate);
-    QTest::keyClick(bitrate, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), bitrate);
-    QTest::keyClick(bitrate, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), bitrate);
-}
-
 // Pixels of a grab of the window: the background, inside edit fields, and the text.
 TEST_F(MainWindowTest, IsGreyWithBlackTextAndGreyFields) {
     TMainWindow* window = OpenWindow();
@@ -237,7 +223,8 @@ TEST_F(MainWindowTest, IsGreyWithBlackTextAndGreyFields) {
     EXPECT_TRUE(image.save(artefacts + QStringLiteral("/main-window.png")));
 }
 
-// The desktop fonts people meet: Qt's default on a bare X server, GNOME's default, and larger.
+// The desktop fonts people meet, on a large screen: Qt's default on a bare X server, GNOME's
+// default, and larger ones.
 class MainWindowFontTest : public MainWindowTest, public testing::WithParamInterface<int> {
   protected:
     TMainWindow* OpenAtFont() {
@@ -347,11 +334,14 @@ TEST_P(MainWindowFontTest, EveryTextFitsItsBoxOrShowsWholeAsToolTip) {
             EXPECT_EQ(control->toolTip(), QString());
         }
     }
-    // The one text that the table leaves too little room at every font.
-    EXPECT_EQ(cut, QStringList{QStringLiteral("allow block types")});
+    // The one text that the table leaves too little room up to 13 pt; from 16 pt on, the
+    // rounding of the larger cell gives it the pixels it lacks.
+    const QStringList tooLong =
+        GetParam() < 16 ? QStringList{QStringLiteral("allow block types")} : QStringList{};
+    EXPECT_EQ(cut, tooLong);
 }
 
-INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowFontTest, testing::Values(9, 11, 13),
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowFontTest, testing::Values(9, 11, 13, 16, 20),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "pt";
                          });

@@ -41,7 +41,7 @@ TEST_F(TimerTickTest, PriorityReadoutFollowsTheScrollBarWithinOneTick) {
 }
 
 // Where the field's view stands, in average characters of its font from the start of the text:
-// read from where the text's first character is drawn, so it counts past the text's end too.
+// read from where the text's first character is drawn.
 int ViewOffset(const QPlainTextEdit* input, int atStart) {
     const int left = input->cursorRect(QTextCursor(input->document())).left();
     return (atStart - left) / input->fontMetrics().averageCharWidth();
@@ -49,9 +49,10 @@ int ViewOffset(const QPlainTextEdit* input, int atStart) {
 
 struct MarqueeRow {
     const char* name;
-    // The input text set before the tick of that number (counted from 0).
+    // The input text set before the tick of that number (counted from 0), and how it is set.
     std::map<int, QString> texts;
-    std::vector<int> offsets;  // after each tick
+    std::vector<int> views;      // the field's view after each tick
+    std::vector<int> positions;  // ScrollPos after each tick
 };
 
 std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
@@ -68,19 +69,36 @@ std::vector<int> Ramp(int from, int to) {
     return values;
 }
 
-TEST_F(TimerTickTest, InputFieldViewMovesByWholeCharactersPastTheEndOfItsText) {
+// The view moves by the step from where it stands and stays within the text; a new text is shown
+// from its start. ScrollPos counts on regardless.
+TEST_F(TimerTickTest, InputFieldViewMovesWithinItsTextAndANewTextShowsFromItsStart) {
     const QString fifty = QStringLiteral("/music/") + QString(43, QLatin1Char('x'));
+    const QString shortText = QStringLiteral("/music/a.wav");
     const std::vector<MarqueeRow> rows = {
-        {"empty text: one character and back", {{0, QString()}}, {1, 0, 1, 0, 1, 0}},
+        {"empty text: the view stays, the count goes one and back",
+         {{0, QString()}},
+         {0, 0, 0, 0},
+         {1, 0, 1, 0}},
         {"31 characters: one character and back",
-         {{0, QString(31, QLatin1Char('a'))}},
+         {{0, QString(31, 'a')}},
+         {1, 0, 1, 0},
          {1, 0, 1, 0}},
         {"50 characters: 20 towards the end, 20 back, and out again",
          {{0, fifty}},
+         Concat(Concat(Ramp(1, 20), Ramp(19, 0)), {1, 2}),
          Concat(Concat(Ramp(1, 20), Ramp(19, 0)), {1, 2})},
-        {"a long text replaced by a short one stays between two neighbours",
-         {{0, fifty}, {3, QStringLiteral("/music/a.wav")}},
-         {1, 2, 3, 4, 3, 4, 3, 4}},
+        {"a long text replaced by a short one shows from its start",
+         {{0, fifty}, {3, shortText}},
+         {1, 2, 3, 1, 0, 1, 0},
+         {1, 2, 3, 4, 3, 4, 3}},
+        {"a short text after a long one at its turn",
+         {{0, fifty}, {20, shortText}},
+         Concat(Ramp(1, 20), {0, 1, 0}),
+         Concat(Ramp(1, 20), {19, 20, 19})},
+        {"one character: the view goes no further than the text",
+         {{0, fifty}, {5, QStringLiteral("a")}},
+         {1, 2, 3, 4, 5, 1, 0, 1},
+         {1, 2, 3, 4, 5, 6, 5, 6}},
     };
     for (const MarqueeRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -88,16 +106,20 @@ TEST_F(TimerTickTest, InputFieldViewMovesByWholeCharactersPastTheEndOfItsText) {
         window->show();
         auto* input = Control<QPlainTextEdit>("InputEdit");
         const int atStart = input->cursorRect(QTextCursor(input->document())).left();
-        std::vector<int> offsets;
-        for (size_t tick = 0; tick < row.offsets.size(); ++tick) {
+        std::vector<int> views;
+        std::vector<int> positions;
+        for (size_t tick = 0; tick < row.views.size(); ++tick) {
             if (const auto text = row.texts.find(int(tick)); text != row.texts.end()) {
                 input->setPlainText(text->second);
+                // Shown from its start at once, before the next tick.
+                EXPECT_EQ(ViewOffset(input, atStart), 0) << "tick " << tick;
             }
             window->TimerTick();
-            offsets.push_back(ViewOffset(input, atStart));
-            EXPECT_EQ(window->InputMarquee().ScrollPos(), offsets.back()) << "tick " << tick;
+            views.push_back(ViewOffset(input, atStart));
+            positions.push_back(window->InputMarquee().ScrollPos());
         }
-        EXPECT_EQ(offsets, row.offsets);
+        EXPECT_EQ(views, row.views);
+        EXPECT_EQ(positions, row.positions);
     }
 }
 

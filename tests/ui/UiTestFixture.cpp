@@ -45,6 +45,9 @@ UiTestFixture::~UiTestFixture() {
     if (savedFont_) {
         QApplication::setFont(*savedFont_);
     }
+    if (savedPalette_) {
+        QApplication::setPalette(*savedPalette_);
+    }
     for (const auto& [name, value] : savedEnv_) {
         if (value) {
             setenv(name.c_str(), value->c_str(), 1);
@@ -72,6 +75,13 @@ void UiTestFixture::SetDesktopFont(const QFont& font) {
         savedFont_ = QApplication::font();
     }
     QApplication::setFont(font);
+}
+
+void UiTestFixture::SetDesktopPalette(const QPalette& palette) {
+    if (!savedPalette_) {
+        savedPalette_ = QApplication::palette();
+    }
+    QApplication::setPalette(palette);
 }
 
 QString UiTestFixture::ProfilePath() const {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QFont>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 #include <deque>
@@ -79,6 +80,8 @@ class UiTestFixture : public testing::Test {
     void SetConfigHome(const std::string& path);
     // The desktop's font for the windows opened after this call, until the test ends.
     void SetDesktopFont(const QFont& font);
+    // The desktop's palette from this call until the test ends.
+    void SetDesktopPalette(const QPalette& palette);
 
     QPointer<TMainWindow> window_;
 
@@ -92,6 +95,7 @@ class UiTestFixture : public testing::Test {
     QString savedCurrentDir_;
     std::map<std::string, std::optional<std::string>> savedEnv_;
     std::optional<QFont> savedFont_;
+    std::optional<QPalette> savedPalette_;
     std::deque<DialogAnswer> expected_;
     std::vector<std::string> closed_;
     QPointer<QWidget> answered_;

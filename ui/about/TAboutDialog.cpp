@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "FixedFrame.h"
 #include "ui_10002.h"
 
 namespace {
@@ -38,6 +39,7 @@ TAboutDialog::TAboutDialog(QWidget* parent)
     form_->setupUi(this);
     setWindowModality(Qt::WindowModal);
     ApplyDialogUnits();
+    new FixedFrame(this);
     ShowIcons();
     connect(form_->okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(form_->mailButton, &QPushButton::clicked, this, &TAboutDialog::MailAuthor);

@@ -1,0 +1,23 @@
+#include "CompositorStates.h"
+
+#include <qpa/qplatformnativeinterface.h>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include "xdg-shell-client-protocol.h"
+
+void WithdrawSizeStates(QWindow* window) {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (native == nullptr) {
+        return;
+    }
+    // Only Wayland's shell knows this resource; Qt keeps no other way to take a state back, since
+    // it sends only what differs from the state the compositor last configured.
+    auto* toplevel = static_cast<xdg_toplevel*>(
+        native->nativeResourceForWindow(QByteArrayLiteral("xdg_toplevel"), window));
+    if (toplevel == nullptr) {
+        return;
+    }
+    xdg_toplevel_unset_maximized(toplevel);
+    xdg_toplevel_unset_fullscreen(toplevel);
+}

@@ -1,0 +1,96 @@
+#include "JudgeOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Mp3Decoding.h"
+#include "Mp3FrameCheck.h"
+#include "SourceSound.h"
+
+namespace {
+
+// What the encoder (lame 3.100) puts around the sound: its own delay before it, and after it
+// at least one granule, the whole rounded up to full frames. A decoder adds a delay of its own.
+constexpr std::uint64_t kEncoderDelay = 576;
+constexpr std::uint64_t kLeastPadding = 576;
+constexpr std::uint64_t kDecoderDelay = 529;
+
+// Lengths agree within a quarter of a frame: a frame more or less is always seen, while the
+// resampler's rounding (a sample or two) never is.
+constexpr double kFramesOfTolerance = 0.25;
+// Wide enough for what a low bitrate's lowpass takes off music, narrow enough for the encoder's
+// scaling of a float source to full scale (by 20 dB at -20 dBFS).
+constexpr double kLevelToleranceDb = 3.0;
+// Quieter than this counts as silence, so that two silences compare as equal.
+constexpr double kSilenceDb = -70.0;
+
+struct Expectation {
+    double seconds = 0;       // of what the decoder should put out
+    std::uint64_t from = 0;   // the sound's first sample frame in that output
+    std::uint64_t count = 0;  // and its length
+};
+
+// Without the tag the decoder puts out every frame, so the expected length is the encoder's
+// frame count. Where the encoder resampled, its sound may be one sample longer than the exact
+// ratio; that count is taken, so that a frame boundary there cannot hide a cut frame.
+Expectation Expect(const SourceSound& source, const Mp3Layout& layout) {
+    const double rate = layout.sampleRate;
+    const double exact = static_cast<double>(source.frames) * rate / source.sampleRate;
+    const auto sound = static_cast<std::uint64_t>(std::llround(exact));
+    if (layout.gapless) {
+        return {.seconds = exact / rate, .from = 0, .count = sound};
+    }
+    const std::uint64_t longest = layout.sampleRate == source.sampleRate
+                                      ? source.frames
+                                      : static_cast<std::uint64_t>(std::floor(exact)) + 1;
+    const auto frameLength = static_cast<std::uint64_t>(layout.samplesPerFrame);
+    const std::uint64_t frames =
+        (kEncoderDelay + longest + kLeastPadding + frameLength - 1) / frameLength;
+    return {.seconds = static_cast<double>(frames * frameLength) / rate,
+            .from = kEncoderDelay + kDecoderDelay,
+            .count = sound};
+}
+
+double Decibels(double meanSquare) {
+    return meanSquare > 0 ? std::max(10 * std::log10(meanSquare), kSilenceDb) : kSilenceDb;
+}
+
+}  // namespace
+
+Verdict JudgeOutput(const std::string& source, const std::string& mp3, std::stop_token stop) {
+    if (!IsWholeMp3File(mp3)) {
+        return Verdict::NotWholeMp3;
+    }
+    const auto sound = ReadSourceSound(source, stop);
+    if (!sound) {
+        return stop.stop_requested() ? Verdict::Mp3Unreadable : Verdict::SourceUnreadable;
+    }
+    const auto decoding = Mp3Decoding::Open(mp3);
+    if (!decoding) {
+        return Verdict::Mp3Unreadable;
+    }
+    const Mp3Layout& layout = decoding->Layout();
+    const Expectation expected = Expect(*sound, layout);
+    const auto measure = decoding->Measure(expected.from, expected.count, stop);
+    if (!measure) {
+        return Verdict::Mp3Unreadable;
+    }
+    const double decoded = static_cast<double>(measure->frames) / layout.sampleRate;
+    const double tolerance = kFramesOfTolerance * layout.samplesPerFrame / layout.sampleRate;
+    if (decoded < expected.seconds - tolerance) {
+        return Verdict::Shorter;
+    }
+    if (decoded > expected.seconds + tolerance) {
+        return Verdict::Longer;
+    }
+    // A mono output of a stereo source carries the channels' average (lame's mix-down).
+    const double sourceLevel = layout.channels == 1 ? sound->mixMeanSquare : sound->meanSquare;
+    if (std::abs(Decibels(measure->meanSquare) - Decibels(sourceLevel)) > kLevelToleranceDb) {
+        return Verdict::LevelDiffers;
+    }
+    if (sound->headerFrames != sound->frames) {
+        return Verdict::HeaderDisagrees;
+    }
+    return Verdict::Matches;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Runs each judgement of an output against its source on Qt's global thread pool, several at once,
+// keeps the verdicts for the caller's thread and signals each one there. The judgement itself is
+// JudgeOutput's.
+
+#include <QObject>
+#include <map>
+#include <stop_token>
+
+#include "OutputVerifier.h"
+
+template <typename T>
+class QFutureWatcher;
+
+class ReadBackVerifier : public QObject, public OutputVerifier {
+    Q_OBJECT
+
+  public:
+    explicit ReadBackVerifier(QObject* parent = nullptr);
+    // Judgements still running are asked to stop at their next block and are not waited for;
+    // their verdicts are dropped and no signal follows.
+    ~ReadBackVerifier() override;
+
+    VerificationId Verify(const std::string& source, const std::string& mp3) override;
+    std::optional<Verdict> Result(VerificationId id) const override;
+    void Forget(VerificationId id) override;
+
+  signals:
+    // On the verifier's thread, once Result(id) has the verdict.
+    void VerdictReady(VerificationId id, Verdict verdict);
+
+  private:
+    void Finish(VerificationId id);
+
+    std::stop_source stop_;
+    std::map<VerificationId, QFutureWatcher<Verdict>*> running_;
+    std::map<VerificationId, Verdict> verdicts_;
+    VerificationId nextId_ = kNoVerification + 1;
+};

@@ -1,0 +1,412 @@
+// The judgement against what the real encoder makes: over every option the window offers, of
+// every kind of source it takes, from headers that understate their sound and on a disk that
+// fills up at the end.
+#include "JudgeOutput.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "Ext4Image.h"
+#include "SoundFileWriter.h"
+#include "TempDir.h"
+#include "WavWriter.h"
+
+void PrintTo(Verdict verdict, std::ostream* out) {
+    static constexpr const char* kNames[] = {"Matches",          "NotWholeMp3",  "Shorter",
+                                             "Longer",           "LevelDiffers", "HeaderDisagrees",
+                                             "SourceUnreadable", "Mp3Unreadable"};
+    *out << kNames[static_cast<int>(verdict)];
+}
+
+namespace {
+
+// The window's own settings, which most users keep.
+const char* const kDefaults = "-m s -h -v -V 0 -p";
+
+// The encoder's exit status is not looked at: on a full disk it exits 0 as often as not.
+void RunLame(const std::string& options, const std::string& wav, const std::string& mp3) {
+    std::vector<std::string> words = {"lame", "--quiet"};
+    std::istringstream split(options);
+    for (std::string word; split >> word;) {
+        words.push_back(word);
+    }
+    words.push_back(wav);
+    words.push_back(mp3);
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "lame", nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+}
+
+struct Frame {
+    std::size_t offset;
+    std::size_t length;
+};
+
+// The frames of a whole MP3 as the encoder wrote it (no ID3 tags).
+std::vector<Frame> FramesOf(const std::string& mp3) {
+    static constexpr int kMpeg1[] = {0,   32,  40,  48,  56,  64,  80, 96,
+                                     112, 128, 160, 192, 224, 256, 320};
+    static constexpr int kMpeg2[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    static constexpr int kRates[] = {44100, 48000, 32000};
+    std::vector<Frame> frames;
+    for (std::size_t at = 0; at + 4 <= mp3.size();) {
+        const auto* h = reinterpret_cast<const unsigned char*>(mp3.data() + at);
+        const int version = (h[1] >> 3) & 3;  // 3 MPEG1, 2 MPEG2, 0 MPEG2.5
+        const int rate = kRates[(h[2] >> 2) & 3] / (version == 3 ? 1 : version == 2 ? 2 : 4);
+        const int kbps = (version == 3 ? kMpeg1 : kMpeg2)[h[2] >> 4];
+        const std::size_t length =
+            static_cast<std::size_t>((version == 3 ? 144 : 72) * kbps * 1000 / rate) +
+            ((h[2] >> 1) & 1);
+        frames.push_back({at, length});
+        at += length;
+    }
+    return frames;
+}
+
+// Where the frame count of the tag frame sits, or npos in an output without one.
+std::size_t TagFrameCount(const std::string& mp3, const Frame& first) {
+    const std::string frame = mp3.substr(first.offset, first.length);
+    for (const char* id : {"Xing", "Info"}) {
+        const std::size_t at = frame.find(id);
+        if (at != std::string::npos && (frame[at + 7] & 1)) {
+            return first.offset + at + 8;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string WithoutLastFrame(const std::string& mp3) {
+    return mp3.substr(0, FramesOf(mp3).back().offset);
+}
+
+// As the encoder leaves its first frame when it cannot write its tag: the header, then zeros.
+std::string WithUnfilledTagFrame(std::string mp3) {
+    const Frame first = FramesOf(mp3).front();
+    std::fill(mp3.begin() + 4, mp3.begin() + static_cast<long>(first.offset + first.length), 0);
+    return mp3;
+}
+
+// A cut that the frame walk cannot see: the tag frame's count is lowered to match.
+std::string WithoutLastFrameCounted(const std::string& mp3) {
+    std::string cut = WithoutLastFrame(mp3);
+    const std::size_t count = TagFrameCount(cut, FramesOf(cut).front());
+    auto* byte = reinterpret_cast<unsigned char*>(&cut[count + 3]);
+    if (*byte == 0) {
+        ADD_FAILURE() << "frame count ends in a zero byte";
+    }
+    --*byte;
+    return cut;
+}
+
+std::string WithLastFrameTwice(const std::string& mp3) {
+    const Frame last = FramesOf(mp3).back();
+    return mp3 + mp3.substr(last.offset, last.length);
+}
+
+// 0.68 s of a stereo tone at 44.1 kHz: a length that lands on no frame boundary at any rate.
+SoundFile Tone(int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16) {
+    return {.format = format, .sampleRate = 44100, .channels = 2, .frames = 30011};
+}
+
+class JudgeOutputTest : public testing::Test {
+  protected:
+    // Encodes `source` into "out.mp3" and returns the output's bytes.
+    std::string Encode(const std::string& options, const std::string& source) {
+        RunLame(options, source, dir_.File("out.mp3"));
+        return ReadFile(dir_.File("out.mp3"));
+    }
+    Verdict Judge(const std::string& source, const std::string& mp3) {
+        return JudgeOutput(source, dir_.Write("judged.mp3", mp3));
+    }
+
+    TempDir dir_;
+};
+
+struct OptionCase {
+    const char* name;
+    const char* options;
+    SoundFile source = Tone();
+};
+
+void PrintTo(const OptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JudgeOutputOptions : public JudgeOutputTest,
+                           public testing::WithParamInterface<OptionCase> {};
+
+// Outputs with a tag frame are decoded gapless; those without one (48 kbps or less at the
+// lower rates) are held to the encoder's frame count, so that a frame more or less shows too.
+TEST_P(JudgeOutputOptions, WholeOutputMatchesAndOneFrameMoreOrLessDoesNot) {
+    const std::string source = dir_.File("source.wav");
+    WriteSoundFile(source, GetParam().source);
+    const std::string mp3 = Encode(GetParam().options, source);
+    ASSERT_GT(FramesOf(mp3).size(), 3u);
+    const bool tagged = TagFrameCount(mp3, FramesOf(mp3).front()) != std::string::npos;
+
+    EXPECT_EQ(Judge(source, mp3), Verdict::Matches);
+    EXPECT_EQ(Judge(source, WithoutLastFrame(mp3)),
+              tagged ? Verdict::NotWholeMp3 : Verdict::Shorter);
+    if (tagged) {
+        EXPECT_EQ(Judge(source, WithoutLastFrameCounted(mp3)), Verdict::Shorter);
+        EXPECT_EQ(Judge(source, WithUnfilledTagFrame(mp3)), Verdict::NotWholeMp3);
+        EXPECT_EQ(Judge(source, WithUnfilledTagFrame(WithoutLastFrame(mp3))), Verdict::NotWholeMp3);
+    } else {
+        EXPECT_EQ(Judge(source, WithLastFrameTwice(mp3)), Verdict::Longer);
+    }
+}
+
+const SoundFile kMono8k{
+    .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .sampleRate = 8000, .channels = 1, .frames = 5441};
+
+INSTANTIATE_TEST_SUITE_P(
+    RealEncoder, JudgeOutputOptions,
+    testing::Values(
+        OptionCase{"WindowDefaults", kDefaults}, OptionCase{"Cbr8", "-b 8"},
+        OptionCase{"Cbr16", "-b 16"}, OptionCase{"Cbr24", "-b 24"}, OptionCase{"Cbr32", "-b 32"},
+        OptionCase{"Cbr40", "-b 40"}, OptionCase{"Cbr48", "-b 48"}, OptionCase{"Cbr56", "-b 56"},
+        OptionCase{"Cbr64", "-b 64"}, OptionCase{"Cbr80", "-b 80"}, OptionCase{"Cbr96", "-b 96"},
+        OptionCase{"Cbr112", "-b 112"}, OptionCase{"Cbr128", "-b 128"},
+        OptionCase{"Cbr144", "-b 144"}, OptionCase{"Cbr160", "-b 160"},
+        OptionCase{"Cbr192", "-b 192"}, OptionCase{"Cbr224", "-b 224"},
+        OptionCase{"Cbr256", "-b 256"}, OptionCase{"Cbr320", "-b 320"},
+        OptionCase{"Vbr0", "-v -V 0"}, OptionCase{"Vbr1", "-v -V 1"}, OptionCase{"Vbr2", "-v -V 2"},
+        OptionCase{"Vbr3", "-v -V 3"}, OptionCase{"Vbr4", "-v -V 4"}, OptionCase{"Vbr5", "-v -V 5"},
+        OptionCase{"Vbr6", "-v -V 6"}, OptionCase{"Vbr7", "-v -V 7"}, OptionCase{"Vbr8", "-v -V 8"},
+        OptionCase{"Vbr9", "-v -V 9"}, OptionCase{"VbrLeast8", "-v -V 5 -b 8"},
+        OptionCase{"VbrLeast64", "-v -V 2 -b 64"}, OptionCase{"To8k", "--resample 8"},
+        OptionCase{"To11k", "--resample 11.025"}, OptionCase{"To12k", "--resample 12"},
+        OptionCase{"To16k", "--resample 16"}, OptionCase{"To22k", "--resample 22.05"},
+        OptionCase{"To24k", "--resample 24"}, OptionCase{"To32k", "--resample 32"},
+        OptionCase{"To44k", "--resample 44.1"}, OptionCase{"To48k", "--resample 48"},
+        OptionCase{"Cbr8To11k", "-b 8 --resample 11.025"},
+        OptionCase{"Cbr24To12k", "-b 24 --resample 12"},
+        OptionCase{"Cbr48To24k", "-b 48 --resample 24"},
+        OptionCase{"Cbr40To32k", "-b 40 --resample 32"},
+        OptionCase{"Cbr32To48k", "-b 32 --resample 48"}, OptionCase{"Mono", "-m m"},
+        OptionCase{"Stereo", "-m s"}, OptionCase{"JointStereo", "-m j"},
+        OptionCase{"MidSide", "-m f"}, OptionCase{"MonoCbr8", "-m m -b 8"},
+        OptionCase{"HigherQuality", "-h"}, OptionCase{"NoPsychoAcoustics", "-f"},
+        OptionCase{"NoBand21Cutoff", "-k"}, OptionCase{"BlockTypes", "-d"},
+        OptionCase{"SwapBytes", "-x"}, OptionCase{"Crc", "-p"}, OptionCase{"CrcCbr8", "-p -b 8"},
+        OptionCase{"CopyrightAndCopy", "-c -o"}, OptionCase{"Mono8kCbr8", "-b 8", kMono8k},
+        OptionCase{"Mono8kDefaults", kDefaults, kMono8k},
+        OptionCase{"Mono8kTo48k", "--resample 48 -b 32", kMono8k}),
+    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+
+struct KindCase {
+    const char* name;
+    SoundFile source;
+    Verdict verdict;
+};
+
+constexpr int kWav = SF_FORMAT_WAV;
+constexpr int kWavEx = SF_FORMAT_WAVEX;
+
+SoundFile Kind(int format, double level = 0.3) {
+    SoundFile file = Tone(format);
+    file.level = level;
+    return file;
+}
+
+// The encoder scales a float source to full scale, whatever its level: a quiet one comes out
+// loud (by 5.5 dB from half scale). Near full scale it keeps its level.
+TEST_F(JudgeOutputTest, EachKindOfSourceAsTheEncoderTakesIt) {
+    SoundFile listAfter = Tone();
+    listAfter.listAfterSound = true;
+    const std::vector<KindCase> kinds = {
+        {"Pcm16ListAfterSound", listAfter, Verdict::Matches},
+        {"Pcm24", Kind(kWav | SF_FORMAT_PCM_24), Verdict::Matches},
+        {"Pcm32", Kind(kWav | SF_FORMAT_PCM_32), Verdict::Matches},
+        {"Pcm8", Kind(kWav | SF_FORMAT_PCM_U8), Verdict::Matches},
+        {"Extensible16", Kind(kWavEx | SF_FORMAT_PCM_16), Verdict::Matches},
+        {"Rf64", Kind(SF_FORMAT_RF64 | SF_FORMAT_PCM_16), Verdict::Matches},
+        {"BigEndianWav", Kind(kWav | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG), Verdict::Matches},
+        {"Aiff16", Kind(SF_FORMAT_AIFF | SF_FORMAT_PCM_16), Verdict::Matches},
+        {"Aiff8", Kind(SF_FORMAT_AIFF | SF_FORMAT_PCM_S8), Verdict::Matches},
+        {"AifcLittleEndian", Kind(SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE),
+         Verdict::Matches},
+        {"AifcFloat", Kind(SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 0.1), Verdict::LevelDiffers},
+        {"Float32Quiet", Kind(kWav | SF_FORMAT_FLOAT, 0.1), Verdict::LevelDiffers},
+        {"Float64Quiet", Kind(kWav | SF_FORMAT_DOUBLE, 0.1), Verdict::LevelDiffers},
+        {"ExtensibleFloat32Quiet", Kind(kWavEx | SF_FORMAT_FLOAT, 0.1), Verdict::LevelDiffers},
+        {"ExtensibleFloat64Quiet", Kind(kWavEx | SF_FORMAT_DOUBLE, 0.1), Verdict::LevelDiffers},
+        {"Float32HalfScale", Kind(kWav | SF_FORMAT_FLOAT, 0.5), Verdict::LevelDiffers},
+        {"Float32Loud", Kind(kWav | SF_FORMAT_FLOAT, 0.99), Verdict::Matches},
+        {"Silence", Kind(kWav | SF_FORMAT_PCM_16, 0.0), Verdict::Matches},
+        {"Mono8k", kMono8k, Verdict::Matches},
+    };
+    for (const KindCase& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string source = dir_.File("source");
+        WriteSoundFile(source, kind.source);
+        EXPECT_EQ(Judge(source, Encode(kDefaults, source)), kind.verdict);
+    }
+}
+
+void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+constexpr std::size_t kRiffSizeAt = 4;
+constexpr std::size_t kDataSizeAt = 40;  // in the writer's 44-byte header
+constexpr std::size_t kHeaderBytes = 44;
+
+struct HeaderCase {
+    const char* name;
+    std::function<void(std::string&)> bend;
+    Verdict verdict;
+};
+
+// A source whose header understates its sound is encoded as short as the header says (a crashed
+// recorder's sizes of 0 too); one that claims more than its bytes hold is encoded as far as they
+// go, which is all of its sound, but its header still disagrees.
+TEST_F(JudgeOutputTest, HeaderThatDisagreesWithTheBytes) {
+    const std::string source = dir_.File("source.wav");
+    WriteWav(source, {.sampleRate = 44100, .channels = 2, .milliseconds = 1500});
+    const std::string wav = ReadFile(source);
+    const auto dataBytes = static_cast<std::uint32_t>(wav.size() - kHeaderBytes);
+    const std::vector<HeaderCase> cases = {
+        {"SizesZero",
+         [](std::string& b) {
+             PutLittleEndian32(b, kRiffSizeAt, 0);
+             PutLittleEndian32(b, kDataSizeAt, 0);
+         },
+         Verdict::Shorter},
+        {"DataSizeAQuarter",
+         [&](std::string& b) { PutLittleEndian32(b, kDataSizeAt, dataBytes / 4); },
+         Verdict::Shorter},
+        {"BytesCutAtThreeQuarters",
+         [&](std::string& b) { b.resize(kHeaderBytes + dataBytes / 4 * 3); },
+         Verdict::HeaderDisagrees},
+        // Too short for a chunk, so counted as sound the header left out.
+        {"StrayBytesAfterTheSound", [](std::string& b) { b += "junk"; }, Verdict::HeaderDisagrees},
+    };
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bent = wav;
+        c.bend(bent);
+        dir_.Write("source.wav", bent);
+        EXPECT_EQ(Judge(source, Encode(kDefaults, source)), c.verdict);
+    }
+}
+
+// The output of the whole sound, judged against the same bytes under a header that claims a
+// quarter of them: the sound is all there, but the source is not what it says.
+TEST_F(JudgeOutputTest, WholeSoundUnderAnUnderstatingHeaderDisagrees) {
+    const std::string source = dir_.File("source.wav");
+    WriteWav(source, {.sampleRate = 44100, .channels = 2, .milliseconds = 1500});
+    const std::string mp3 = Encode(kDefaults, source);
+    std::string wav = ReadFile(source);
+    PutLittleEndian32(wav, kDataSizeAt, static_cast<std::uint32_t>(wav.size() - kHeaderBytes) / 4);
+    dir_.Write("source.wav", wav);
+    EXPECT_EQ(Judge(source, mp3), Verdict::HeaderDisagrees);
+}
+
+TEST_F(JudgeOutputTest, UnreadableSources) {
+    WriteWav(dir_.File("tone.wav"));
+    const std::string mp3 = Encode(kDefaults, dir_.File("tone.wav"));
+    ASSERT_EQ(mkfifo(dir_.File("fifo.wav").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir_.File("folder.wav"));
+    dir_.Write("text.wav", std::string(4000, 'x'));
+    for (const char* name :
+         {"missing.wav", "fifo.wav", "folder.wav", "text.wav", "tone.wav/below.wav"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Judge(dir_.File(name), mp3), Verdict::SourceUnreadable);
+    }
+}
+
+TEST_F(JudgeOutputTest, StoppedJudgementGivesNoMatch) {
+    WriteWav(dir_.File("tone.wav"));
+    const std::string mp3 = dir_.Write("tone.mp3", Encode(kDefaults, dir_.File("tone.wav")));
+    std::stop_source stop;
+    ASSERT_EQ(JudgeOutput(dir_.File("tone.wav"), mp3, stop.get_token()), Verdict::Matches);
+    stop.request_stop();
+    EXPECT_EQ(JudgeOutput(dir_.File("tone.wav"), mp3, stop.get_token()), Verdict::Mp3Unreadable);
+}
+
+struct DiskCase {
+    const char* name;
+    const char* options;
+    SoundFile source;
+};
+
+void PrintTo(const DiskCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JudgeOutputFullDisk : public JudgeOutputTest, public testing::WithParamInterface<DiskCase> {};
+
+// The encoder on a disk that fills at the tail, with free space around its output's size: it
+// loses frames, a frame's tail or its tag's update, and exits 0 for some of that. Only an output
+// as whole as the one made on a roomy disk may match.
+TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
+    constexpr std::uint64_t kStep = 1024;
+    const std::string source = dir_.File("source.wav");
+    WriteSoundFile(source, GetParam().source);
+    const std::string whole = Encode(GetParam().options, source);
+    Ext4Image disk(dir_.File("disk.img"), dir_.File("disk"));
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "making and mounting an ext4 image needs root";
+    }
+    const std::string mp3 = disk.Path() + "/out.mp3";
+    int cut = 0;
+    int matched = 0;
+    const std::uint64_t blocks = whole.size() / kStep;
+    for (std::uint64_t want = (blocks - 4) * kStep; want <= (blocks + 1) * kStep; want += kStep) {
+        std::filesystem::remove(mp3);
+        const std::uint64_t free = disk.LeaveFree(want);
+        RunLame(GetParam().options, source, mp3);
+        const bool isWhole = ReadFile(mp3) == whole;
+        const Verdict verdict = JudgeOutput(source, mp3);
+        SCOPED_TRACE(std::to_string(free) + " bytes free, " +
+                     std::to_string(std::filesystem::file_size(mp3)) + " written");
+        EXPECT_EQ(verdict == Verdict::Matches, isWhole) << testing::PrintToString(verdict);
+        cut += isWhole ? 0 : 1;
+        matched += verdict == Verdict::Matches ? 1 : 0;
+    }
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(matched, 0);
+}
+
+// Frames of 384 bytes at 48 kHz and 128 kbps meet the disk's 1 KiB blocks every 3 KiB, those of
+// 72 bytes at 8 kbps every 9 KiB. The lengths are chosen so that one run loses exactly one frame:
+// at 48 kHz its tag frame is left unfilled too, which then has the count of a whole output
+// without a tag frame; at 8 kbps there is no tag frame to tell.
+INSTANTIATE_TEST_SUITE_P(RealEncoder, JudgeOutputFullDisk,
+                         testing::Values(DiskCase{"Cbr128At48k",
+                                                  "-b 128",
+                                                  {.format = kWav | SF_FORMAT_PCM_16,
+                                                   .sampleRate = 48000,
+                                                   .channels = 2,
+                                                   .frames = 99500}},
+                                         DiskCase{"Cbr8",
+                                                  "-b 8",
+                                                  {.format = kWav | SF_FORMAT_PCM_16,
+                                                   .sampleRate = 8000,
+                                                   .channels = 1,
+                                                   .frames = 73000}},
+                                         DiskCase{"WindowDefaults", kDefaults, Tone()}),
+                         [](const testing::TestParamInfo<DiskCase>& info) {
+                             return info.param.name;
+                         });
+
+}  // namespace

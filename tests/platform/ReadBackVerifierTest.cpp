@@ -1,0 +1,95 @@
+// The verifier service: judgements off the calling thread, each verdict to its own id, and a
+// verifier that goes while it judges.
+#include "ReadBackVerifier.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <filesystem>
+#include <map>
+
+#include "TempDir.h"
+#include "WavWriter.h"
+
+namespace {
+
+constexpr int kSignalWaitMs = 30000;
+
+std::string Encode(const std::string& wav) {
+    const std::string mp3 = wav + ".mp3";
+    const char* argv[] = {"lame", "--quiet", wav.c_str(), mp3.c_str(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    EXPECT_EQ(posix_spawnp(&pid, "lame", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return mp3;
+}
+
+TEST(ReadBackVerifierTest, SeveralAtOnceEachVerdictToItsId) {
+    TempDir dir;
+    const std::string wav = dir.File("tone.wav");
+    WriteWav(wav, {.milliseconds = 1500});
+    const std::string mp3 = Encode(wav);
+    const std::string whole = ReadFile(mp3);
+    const std::string cut = dir.Write("cut.mp3", whole.substr(0, whole.size() - 100));
+    ReadBackVerifier verifier;
+    QSignalSpy ready(&verifier, &ReadBackVerifier::VerdictReady);
+
+    const std::map<VerificationId, Verdict> expected = {
+        {verifier.Verify(wav, mp3), Verdict::Matches},
+        {verifier.Verify(wav, cut), Verdict::NotWholeMp3},
+        {verifier.Verify(dir.File("missing.wav"), mp3), Verdict::SourceUnreadable},
+    };
+    ASSERT_EQ(expected.size(), 3u);
+    // A verdict arrives through this thread's event loop, never before.
+    for (const auto& [id, verdict] : expected) {
+        EXPECT_EQ(verifier.Result(id), std::nullopt);
+    }
+    while (ready.count() < 3) {
+        ASSERT_TRUE(ready.wait(kSignalWaitMs));
+    }
+    std::map<VerificationId, Verdict> signalled;
+    for (const QList<QVariant>& arguments : ready) {
+        signalled[arguments[0].value<VerificationId>()] = arguments[1].value<Verdict>();
+    }
+    EXPECT_EQ(signalled, expected);
+    for (const auto& [id, verdict] : expected) {
+        EXPECT_EQ(verifier.Result(id), verdict);
+    }
+    const VerificationId first = expected.begin()->first;
+    verifier.Forget(first);
+    EXPECT_EQ(verifier.Result(first), Verdict::Mp3Unreadable);
+    EXPECT_EQ(verifier.Result(kNoVerification), Verdict::Mp3Unreadable);
+}
+
+// A source of 4 GiB of silence (a sparse file), whose reading would take many seconds: the
+// verifier that goes stops it at its next block, and nothing reaches the verifier afterwards.
+TEST(ReadBackVerifierTest, GoingWhileJudgingStopsTheJudgement) {
+    constexpr int kStopWaitMs = 3000;
+    TempDir dir;
+    const std::string wav = dir.File("tone.wav");
+    WriteWav(wav);
+    const std::string mp3 = Encode(wav);
+    constexpr std::uint32_t kDataBytes = 0xFFFFFFF0;
+    std::string header = ReadFile(wav).substr(0, 44);
+    for (int i = 0; i < 4; ++i) {
+        header[40 + i] = static_cast<char>((kDataBytes >> (8 * i)) & 0xFF);
+    }
+    const std::string huge = dir.Write("huge.wav", header);
+    std::filesystem::resize_file(huge, header.size() + kDataBytes);
+
+    auto* verifier = new ReadBackVerifier;
+    QSignalSpy ready(verifier, &ReadBackVerifier::VerdictReady);
+    verifier->Verify(huge, mp3);
+    delete verifier;
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kStopWaitMs));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(ready.count(), 0);
+}
+
+}  // namespace

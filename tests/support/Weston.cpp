@@ -1,0 +1,53 @@
+#include "Weston.h"
+
+#include <QFileInfo>
+#include <QTest>
+#include <filesystem>
+
+#include "TempDir.h"
+
+namespace {
+
+constexpr int kStartMs = 20000;
+const QString kSocket = QStringLiteral("wayland-test");
+
+}  // namespace
+
+Weston::Weston() {
+    std::filesystem::permissions(runtime_.Path(), std::filesystem::perms::owner_all);
+    compositor_.setProcessEnvironment(Environment());
+    compositor_.setProcessChannelMode(QProcess::MergedChannels);
+    compositor_.setStandardOutputFile(QString::fromStdString(runtime_.File("weston.log")));
+    compositor_.start(QStringLiteral("weston"),
+                      {QStringLiteral("--backend=headless-backend.so"),
+                       QStringLiteral("--socket=") + kSocket, QStringLiteral("--idle-time=0"),
+                       QStringLiteral("--width=1024"), QStringLiteral("--height=640")});
+    // The socket takes connections from its making on; they are served once the shell is loaded.
+    const QString socket = QString::fromStdString(runtime_.File(kSocket.toStdString()));
+    running_ =
+        compositor_.waitForStarted() &&
+        QTest::qWaitFor(
+            [&] {
+                return QFileInfo::exists(socket) || compositor_.state() == QProcess::NotRunning;
+            },
+            kStartMs) &&
+        compositor_.state() == QProcess::Running;
+}
+
+Weston::~Weston() {
+    compositor_.terminate();
+    compositor_.waitForFinished(kStartMs);
+}
+
+QProcessEnvironment Weston::Environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime_.Path()));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    return environment;
+}
+
+QString Weston::Log() const {
+    return QString::fromStdString(ReadFile(runtime_.File("weston.log")));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A Wayland compositor of the test's own (weston without any screen, its desktop shell on a
+// 1024x640 output) in a runtime folder of its own: a real process, ready when the constructor
+// returns and ended when the object goes.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include "TempDir.h"
+
+class Weston {
+  public:
+    Weston();
+    ~Weston();
+    Weston(const Weston&) = delete;
+    Weston& operator=(const Weston&) = delete;
+
+    bool Running() const { return running_; }
+    // This process's environment with the compositor as its only display, for Qt's Wayland
+    // platform.
+    QProcessEnvironment Environment() const;
+    // What the compositor wrote about itself and its clients.
+    QString Log() const;
+
+  private:
+    TempDir runtime_;
+    QProcess compositor_;
+    bool running_ = false;
+};

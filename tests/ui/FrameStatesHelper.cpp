@@ -1,0 +1,129 @@
+// A helper that a Wayland test starts: opens one of the program's windows on the compositor it
+// is given, asks for the states that would resize it, one after the other, and prints the
+// window's size after each once the compositor and Qt have answered it. A protocol error ends it
+// with status 1 (Qt's own exit); the last line it prints is "done".
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <functional>
+
+#include "EncoderWindow.h"
+#include "ProcessLauncher.h"
+#include "ShowMessageBox.h"
+#include "TAboutDialog.h"
+#include "TMainWindow.h"
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// Returns once the compositor has answered every request sent before and Qt has handled what
+// came back before that answer; false after an error. The answer comes on Qt's own queue, read
+// and handled by Qt's own loop: a read of this thread's own could wait for Qt's reading thread
+// while that thread waits for this one.
+bool Roundtrip() {
+    auto* display = static_cast<wl_display*>(
+        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
+    static const wl_callback_listener kListener = {
+        [](void* answered, wl_callback* callback, uint32_t) {
+            *static_cast<bool*>(answered) = true;
+            wl_callback_destroy(callback);
+        }};
+    bool answered = false;
+    wl_callback_add_listener(wl_display_sync(display), &kListener, &answered);
+    if (!QTest::qWaitFor([&] { return answered; }, kWaitMs)) {
+        std::fputs("no answer from the compositor\n", stdout);
+        std::exit(3);
+    }
+    return wl_display_get_error(display) == 0;
+}
+
+// The compositor answers a request with a configuration, which Qt takes and acknowledges,
+// which the compositor checks against the window's next frame: each round carries one step.
+void Settle(QWidget& window) {
+    for (int round = 0; round < 3; ++round) {
+        if (!Roundtrip()) {
+            std::fputs("protocol error\n", stdout);
+            std::exit(1);
+        }
+        window.repaint();
+    }
+}
+
+void PrintSize(const char* label, const QWidget& window) {
+    std::printf("%s %dx%d\n", label, window.width(), window.height());
+    std::fflush(stdout);
+}
+
+// The requests: the window's own calls, and the one Qt's title bar makes for its maximize
+// button and a double click on the title.
+const std::pair<const char*, std::function<void(QWidget&)>> kRequests[] = {
+    {"showMaximized", [](QWidget& window) { window.showMaximized(); }},
+    {"showFullScreen", [](QWidget& window) { window.showFullScreen(); }},
+    {"setWindowState", [](QWidget& window) { window.setWindowState(Qt::WindowMaximized); }},
+    {"titleBar",
+     [](QWidget& window) {
+         QWindow* handle = window.windowHandle();
+         handle->setWindowStates(handle->windowStates() ^ Qt::WindowMaximized);
+     }},
+};
+
+void AskForStates(QWidget& window) {
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
+        std::fputs("not exposed\n", stdout);
+        std::exit(2);
+    }
+    Settle(window);
+    PrintSize("shown", window);
+    // Each from the normal state, as a user would ask for it.
+    for (const auto& [label, request] : kRequests) {
+        request(window);
+        Settle(window);
+        PrintSize(label, window);
+        window.showNormal();
+        Settle(window);
+    }
+    std::puts("done");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString kind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    ProcessLauncher launcher;
+    // Each window goes when the application closes it on quitting.
+    QWidget* window = nullptr;
+    if (kind == QStringLiteral("main")) {
+        window = new TMainWindow(QStringLiteral("Ondrix"),
+                                 QDir::temp().filePath(QStringLiteral("ondrix.ini")),
+                                 QDBusConnection(QStringLiteral("no-bus")));
+    } else if (kind == QStringLiteral("about")) {
+        window = new TAboutDialog(nullptr);
+    } else if (kind == QStringLiteral("lame")) {
+        window = new EncoderWindow(launcher, kNoRun);
+    }
+    if (window != nullptr) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        QTimer::singleShot(0, [&] {
+            AskForStates(*window);
+            app.quit();
+        });
+        return app.exec();
+    }
+    // A message box runs its own loop: the requests go to it once it is open.
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        AskForStates(*box);
+        box->close();
+    });
+    ShowMessageBox(nullptr, QStringLiteral("a message"));
+    return 0;
+}

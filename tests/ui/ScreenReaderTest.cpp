@@ -1,0 +1,206 @@
+// What a screen reader hears of the program's windows, asked as it asks: through the registry
+// of a real accessibility bus (a bus of the test's own with the desktop's AT-SPI registry on
+// it), of a real start of the windows on an X server, through Qt's own bridge, which finds the
+// accessibility bus as on a desktop, through the session bus.
+#include <gtest/gtest.h>
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QTest>
+#include <utility>
+#include <vector>
+
+#include "PrivateBus.h"
+#include "XServer.h"
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+const QString kRegistry = QStringLiteral("org.a11y.atspi.Registry");
+const QString kRoot = QStringLiteral("/org/a11y/atspi/accessible/root");
+const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
+
+// The session bus's pointer to the accessibility bus, which the desktop's bus launcher owns.
+class AccessibilityBusAddress : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
+
+  public:
+    explicit AccessibilityBusAddress(QString address) : address_(std::move(address)) {}
+
+  public slots:
+    Q_SCRIPTABLE QString GetAddress() const { return address_; }
+
+  private:
+    QString address_;
+};
+
+// An object as AT-SPI names it: its owner on the bus and its path.
+struct Reference {
+    QString service;
+    QString path;
+};
+
+class ScreenReaderTest : public testing::Test {
+  protected:
+    // The windows shown, and the program as the registry lists it.
+    void SetUp() override {
+        ASSERT_TRUE(server_.Running());
+        ASSERT_TRUE(session_.Running() && a11y_.Running());
+        ASSERT_TRUE(OfferAccessibilityBus());
+        ASSERT_TRUE(StartRegistry());
+        ASSERT_TRUE(ShowWindows());
+        application_ = Application();
+        ASSERT_FALSE(application_.service.isEmpty());
+    }
+    ~ScreenReaderTest() override {
+        for (QProcess* process : {&windows_, &registry_}) {
+            process->terminate();
+            process->waitForFinished(kWaitMs);
+        }
+    }
+
+    QDBusMessage Call(const Reference& object, const QString& interface, const QString& method,
+                      const QVariantList& arguments = {}) const {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(object.service, object.path, interface, method);
+        call.setArguments(arguments);
+        return a11y_.Client().call(call, QDBus::Block, kWaitMs);
+    }
+    std::vector<Reference> Children(const Reference& object) const {
+        const QDBusMessage reply = Call(object, kAccessible, QStringLiteral("GetChildren"));
+        std::vector<Reference> children;
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            return children;
+        }
+        const auto list = reply.arguments().constFirst().value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString service;
+            QDBusObjectPath path;
+            list.beginStructure();
+            list >> service >> path;
+            list.endStructure();
+            children.push_back({service, path.path()});
+        }
+        list.endArray();
+        return children;
+    }
+    QString Name(const Reference& object) const {
+        const QDBusMessage reply =
+            Call(object, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                 {kAccessible, QStringLiteral("Name")});
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+    }
+    QString RoleName(const Reference& object) const {
+        return Call(object, kAccessible, QStringLiteral("GetRoleName"))
+            .arguments()
+            .value(0)
+            .toString();
+    }
+    // "role: name" of `object` and of everything below it, depth first.
+    QStringList Tree(const Reference& object) const {
+        QStringList lines{RoleName(object) + QStringLiteral(": ") + Name(object)};
+        for (const Reference& child : Children(object)) {
+            lines << Tree(child);
+        }
+        return lines;
+    }
+    // "role: name" of everything in the program's window of that title.
+    QStringList WindowTree(const QString& title) const {
+        for (const Reference& window : Children(application_)) {
+            if (Name(window) == title) {
+                return Tree(window);
+            }
+        }
+        return {};
+    }
+    // The application that the registry lists under the program's name, once it is listed.
+    Reference Application() const {
+        Reference found;
+        // Found or not, `found` says it.
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const Reference& application : Children({kRegistry, kRoot})) {
+                    if (Name(application) == QStringLiteral("ondrix")) {
+                        found = application;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWaitMs);
+        return found;
+    }
+
+    bool StartRegistry() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), a11y_.Address());
+        registry_.setProcessEnvironment(environment);
+        registry_.start(QStringLiteral("/usr/libexec/at-spi2-registryd"), {});
+        return registry_.waitForStarted() &&
+               QTest::qWaitFor(
+                   [&] { return a11y_.Client().interface()->isServiceRegistered(kRegistry); },
+                   kWaitMs);
+    }
+    bool ShowWindows() {
+        QProcessEnvironment environment = server_.Environment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The bridge speaks whether or not a screen reader said it listens.
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session_.Address());
+        windows_.setProcessEnvironment(environment);
+        windows_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        windows_.start(QStringLiteral(ONDRIX_SCREEN_READER_HELPER), {});
+        return QTest::qWaitFor([&] { return windows_.canReadLine(); }, kWaitMs) &&
+               windows_.readLine().trimmed() == "shown";
+    }
+
+    bool OfferAccessibilityBus() {
+        return session_.Services().registerService(QStringLiteral("org.a11y.Bus")) &&
+               session_.Services().registerObject(QStringLiteral("/org/a11y/bus"), &busAddress_,
+                                                  QDBusConnection::ExportScriptableSlots);
+    }
+
+    XServer server_;
+    PrivateBus session_;
+    PrivateBus a11y_;
+    AccessibilityBusAddress busAddress_{a11y_.Address()};
+    QProcess registry_;
+    QProcess windows_;
+    Reference application_;
+};
+
+TEST_F(ScreenReaderTest, HearsFramesWithTheirTitlesANamedProgressBarAndTheWholeFileLine) {
+    QStringList windows;
+    for (const Reference& window : Children(application_)) {
+        windows << RoleName(window) + QStringLiteral(": ") + Name(window);
+    }
+    windows.sort();
+    EXPECT_EQ(windows.join(QStringLiteral(", ")).toStdString(), "frame: LAME, frame: Ondrix");
+
+    const QStringList lame = WindowTree(QStringLiteral("LAME"));
+    EXPECT_TRUE(lame.contains(QStringLiteral("progress bar: encoding progress")))
+        << lame.join(u'\n').toStdString();
+    EXPECT_TRUE(lame.contains(QStringLiteral("label: take %2 of %3.wav, 3 of 12")))
+        << lame.join(u'\n').toStdString();
+}
+
+// The two "..." buttons are heard by what they do, not as three dots.
+TEST_F(ScreenReaderTest, HearsTheBrowseButtonsByWhatTheyDo) {
+    const QStringList main = WindowTree(QStringLiteral("Ondrix"));
+    for (const char* button :
+         {"push button: choose input file", "push button: choose lame location"}) {
+        EXPECT_TRUE(main.contains(QString::fromLatin1(button))) << button << "\n"
+                                                                << main.join(u'\n').toStdString();
+    }
+    EXPECT_FALSE(main.contains(QStringLiteral("push button: ...")))
+        << main.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+#include "ScreenReaderTest.moc"

@@ -1,0 +1,39 @@
+#include "FixedFrame.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "CompositorStates.h"
+
+namespace {
+
+constexpr Qt::WindowStates kSizingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+}  // namespace
+
+FixedFrame::FixedFrame(QWidget* window) : QObject(window), window_(window) {
+    window_->installEventFilter(this);
+}
+
+bool FixedFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The window's handle exists from its first showing on and keeps its connections.
+    if (watched == window_ && event->type() == QEvent::Show) {
+        connect(window_->windowHandle(), &QWindow::windowStateChanged, this, &FixedFrame::TakeBack,
+                Qt::UniqueConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// For a request of the program or of Qt's title bar this runs inside the request, before the
+// event loop sends it, so the compositor gets the request and its withdrawal together.
+void FixedFrame::TakeBack() {
+    QWindow* handle = window_->windowHandle();
+    if (!(handle->windowStates() & kSizingStates) ||
+        window_->minimumSize() != window_->maximumSize()) {
+        return;
+    }
+    WithdrawSizeStates(handle);
+    window_->setWindowState(window_->windowState() & ~kSizingStates);
+    handle->setWindowStates(handle->windowStates() & ~kSizingStates);
+}

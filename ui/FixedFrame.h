@@ -1,0 +1,28 @@
+#pragma once
+// Keeps a top-level window of fixed size in its normal state: a request to maximize it or make
+// it full screen, from the program or from the title bar that Qt draws on Wayland, is taken back
+// at once, so the window neither grows nor breaks the compositor's rule that a maximized window
+// fills the area it was given. The size itself is left to the window. A compositor that
+// maximizes a window of fixed size on its own (weston's Super+Shift+M) is not answered in time:
+// Qt acknowledges that state before the window hears of it.
+
+#include <QObject>
+
+class QWidget;
+
+class FixedFrame : public QObject {
+    Q_OBJECT
+
+  public:
+    // Watches `window`, whose child it becomes; whether the window is fixed in size is asked at
+    // each request, since a message box fixes its size only as it is shown.
+    explicit FixedFrame(QWidget* window);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void TakeBack();
+
+    QWidget* window_;
+};
