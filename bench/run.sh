@@ -53,11 +53,15 @@ batch_rows() {
     local count="$1" seconds="$2" goal="$3" folder="$work/wavs$1"
     mkdir "$folder"
     "$build/bench/bench_batch" write "$folder" "$count" "$seconds"
-    local plain one all hidden
+    local plain after one all hidden
     plain=$(xargs_seconds "$folder")
-    one=$(window_batch "$folder" 1)
     all=$(window_batch "$folder" "$cores")
     hidden=$(window_batch "$folder" "$cores" 0)
+    # On a shared machine the load changes within minutes: xargs again right after the window's
+    # runs, and the better of the two.
+    after=$(xargs_seconds "$folder")
+    plain=$(awk -v a="$plain" -v b="$after" 'BEGIN { print (a < b ? a : b) }')
+    one=$(window_batch "$folder" 1)
     local label="$count files of $seconds s"
     row "$label: xargs -P $cores" "$plain s"
     row "$label: Ondrix, Jobs=1" "$(field wall_seconds "$one") s ($(calc "%.1f" "$(field wall_seconds "$one") / $plain") times)"
