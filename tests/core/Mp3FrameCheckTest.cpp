@@ -1,9 +1,7 @@
 #include "Mp3FrameCheck.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "RunLame.h"
 #include "TempDir.h"
 #include "TmpfsMount.h"
 #include "WavWriter.h"
@@ -29,31 +28,12 @@ std::string TextOf(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool RunLame(const std::vector<std::string>& options, const std::string& wav,
-             const std::string& mp3) {
-    std::vector<std::string> words = {"lame", "--quiet"};
-    words.insert(words.end(), options.begin(), options.end());
-    words.push_back(wav);
-    words.push_back(mp3);
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "lame", nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The real encoder's output for a tone of `format`, made in `dir`.
-Bytes Encode(const TempDir& dir, const WavFormat& format, const std::vector<std::string>& options) {
+Bytes Encode(const TempDir& dir, const WavFormat& format, const std::string& options) {
     const std::string wav = dir.File("tone.wav");
     const std::string mp3 = dir.File("tone.mp3");
     WriteWav(wav, format);
-    EXPECT_TRUE(RunLame(options, wav, mp3));
+    EXPECT_EQ(RunLame(options, wav, mp3), 0);
     return BytesOf(ReadFile(mp3));
 }
 
@@ -64,7 +44,7 @@ bool EndsInId3v1(const Bytes& bytes) {
 struct EncodingCase {
     const char* name;
     WavFormat wav;
-    std::vector<std::string> options;
+    const char* options;
     bool id3v2 = false;
     bool id3v1 = false;
 };
@@ -106,23 +86,22 @@ const WavFormat kMono44{.sampleRate = 44100, .channels = 1};
 // a cut on a frame boundary could not be seen there; the MPEG2 rows use bitrates that hold it.
 INSTANTIATE_TEST_SUITE_P(
     RealEncoder, Mp3FrameCheckEncoding,
-    testing::Values(
-        EncodingCase{"CbrStereo44k", kStereo44, {}},
-        EncodingCase{"VbrStereo44k", kStereo44, {"-V2"}},
-        EncodingCase{"CbrMono48k", kMono48, {"-b", "96"}},
-        EncodingCase{"VbrMono48k", kMono48, {"-V4"}},
-        EncodingCase{"CbrStereo32k", kStereo32, {"-b", "64"}},
-        EncodingCase{"VbrStereo32k", kStereo32, {"-V0"}},
-        EncodingCase{"CbrStereo22k", kStereo44, {"--resample", "22.05", "-b", "64"}},
-        EncodingCase{"VbrMono24k", kMono48, {"--resample", "24", "-V5"}},
-        EncodingCase{"CbrMono16k", kMono44, {"--resample", "16", "-b", "48"}},
-        EncodingCase{"VbrStereo16k", kStereo44, {"--resample", "16", "-V3"}},
-        EncodingCase{"CbrStereo11k", kStereo44, {"--resample", "11.025", "-b", "32"}},
-        EncodingCase{"VbrMono8k", kMono48, {"--resample", "8", "-V6"}},
-        EncodingCase{"CrcProtected", kStereo44, {"-p"}},
-        EncodingCase{"Id3v2AndId3v1", kStereo44, {"--add-id3v2", "--tt", "title"}, true, true},
-        EncodingCase{"Id3v1Only", kStereo44, {"--id3v1-only", "--tt", "title"}, false, true},
-        EncodingCase{"Id3v2Only", kStereo44, {"--id3v2-only", "--tt", "title"}, true, false}),
+    testing::Values(EncodingCase{"CbrStereo44k", kStereo44, ""},
+                    EncodingCase{"VbrStereo44k", kStereo44, "-V2"},
+                    EncodingCase{"CbrMono48k", kMono48, "-b 96"},
+                    EncodingCase{"VbrMono48k", kMono48, "-V4"},
+                    EncodingCase{"CbrStereo32k", kStereo32, "-b 64"},
+                    EncodingCase{"VbrStereo32k", kStereo32, "-V0"},
+                    EncodingCase{"CbrStereo22k", kStereo44, "--resample 22.05 -b 64"},
+                    EncodingCase{"VbrMono24k", kMono48, "--resample 24 -V5"},
+                    EncodingCase{"CbrMono16k", kMono44, "--resample 16 -b 48"},
+                    EncodingCase{"VbrStereo16k", kStereo44, "--resample 16 -V3"},
+                    EncodingCase{"CbrStereo11k", kStereo44, "--resample 11.025 -b 32"},
+                    EncodingCase{"VbrMono8k", kMono48, "--resample 8 -V6"},
+                    EncodingCase{"CrcProtected", kStereo44, "-p"},
+                    EncodingCase{"Id3v2AndId3v1", kStereo44, "--add-id3v2 --tt title", true, true},
+                    EncodingCase{"Id3v1Only", kStereo44, "--id3v1-only --tt title", false, true},
+                    EncodingCase{"Id3v2Only", kStereo44, "--id3v2-only --tt title", true, false}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
 
 // Two real CBR files whose frames are never padded, so every frame starts at a known offset.
@@ -133,8 +112,8 @@ class Mp3FrameCheckDamage : public testing::Test {
 
     static void SetUpTestSuite() {
         const TempDir dir;
-        at48_ = new Bytes(Encode(dir, {.sampleRate = 48000, .channels = 2}, {"-b", "128"}));
-        at32_ = new Bytes(Encode(dir, kStereo32, {"-b", "128"}));
+        at48_ = new Bytes(Encode(dir, {.sampleRate = 48000, .channels = 2}, "-b 128"));
+        at32_ = new Bytes(Encode(dir, kStereo32, "-b 128"));
     }
     static void TearDownTestSuite() {
         delete at48_;
@@ -282,7 +261,7 @@ TEST(Mp3FrameCheckFile, NoMp3Fails) {
 // is seen as cut.
 TEST(Mp3FrameCheckFile, LongFileWalkedInPieces) {
     TempDir dir;
-    const Bytes mp3 = Encode(dir, {.sampleRate = 44100, .channels = 2, .milliseconds = 6000}, {});
+    const Bytes mp3 = Encode(dir, {.sampleRate = 44100, .channels = 2, .milliseconds = 6000}, "");
     ASSERT_GT(mp3.size(), 65537u);
     EXPECT_TRUE(IsWholeMp3File(dir.File("tone.mp3")));
     for (const std::size_t size : {std::size_t{65536}, std::size_t{65537}, mp3.size() - 1}) {
@@ -299,14 +278,14 @@ TEST(Mp3FrameCheckFile, OutputCutByFullDiskFails) {
     constexpr std::size_t kPage = 4096;
     TempDir dir;
     const WavFormat fiveSeconds{.sampleRate = 44100, .channels = 2, .milliseconds = 5000};
-    const std::size_t wholeSize = Encode(dir, fiveSeconds, {}).size();
+    const std::size_t wholeSize = Encode(dir, fiveSeconds, "").size();
     const std::size_t diskSize = wholeSize / kPage * kPage;
     TmpfsMount disk(dir.File("disk"), std::to_string(diskSize));
     if (!disk.Mounted()) {
         GTEST_SKIP() << "mounting a tmpfs needs root";
     }
     const std::string cut = disk.Path() + "/tone.mp3";
-    ASSERT_TRUE(RunLame({}, dir.File("tone.wav"), cut));
+    ASSERT_EQ(RunLame("", dir.File("tone.wav"), cut), 0);
     ASSERT_LT(std::filesystem::file_size(cut), wholeSize);
     EXPECT_FALSE(IsWholeMp3File(cut));
 }

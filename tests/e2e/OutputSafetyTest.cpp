@@ -153,10 +153,12 @@ TEST_F(OutputSafetyTest, AWrapperWhoseChildWritesOnIsJudgedOnlyOnceTheChildHasEn
     tick_.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine_.State().Converting; }, 60000));
     tick_.stop();
-    EXPECT_EQ(engine_.State().LastResult, FileResult::NotWholeMp3);
-    EXPECT_EQ(ReadFile(dir_.File("song.wav")), original);
-    EXPECT_TRUE(ReadFile(dir_.File("song.wav.mp3")).ends_with("written on"));
-    EXPECT_FALSE(Exists(dir_.File("song.mp3")));
+    const std::vector<FinishedFile> files = {{"song.wav", FileResult::NotWholeMp3}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+    std::map<std::string, std::string> left = FolderContents(dir_.Path());
+    EXPECT_TRUE(left["song.wav.mp3"].ends_with("written on"));
+    left.erase("song.wav.mp3");
+    EXPECT_EQ(left, (std::map<std::string, std::string>{{"song.wav", original}}));
 }
 
 TEST_F(OutputSafetyTest, BytesThatAreNoSoundAreKeptBesideWhatTheEncoderMadeOfThem) {

@@ -5,18 +5,15 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "Ext4Image.h"
+#include "RunLame.h"
 #include "SoundFileWriter.h"
 #include "TempDir.h"
 #include "WavWriter.h"
@@ -32,26 +29,6 @@ namespace {
 
 // The window's own settings, which most users keep.
 const char* const kDefaults = "-m s -h -v -V 0 -p";
-
-// The encoder's exit status is not looked at: on a full disk it exits 0 as often as not.
-void RunLame(const std::string& options, const std::string& wav, const std::string& mp3) {
-    std::vector<std::string> words = {"lame", "--quiet"};
-    std::istringstream split(options);
-    for (std::string word; split >> word;) {
-        words.push_back(word);
-    }
-    words.push_back(wav);
-    words.push_back(mp3);
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "lame", nullptr, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-}
 
 struct Frame {
     std::size_t offset;
@@ -128,7 +105,7 @@ class JudgeOutputTest : public testing::Test {
   protected:
     // Encodes `source` into "out.mp3" and returns the output's bytes.
     std::string Encode(const std::string& options, const std::string& source) {
-        RunLame(options, source, dir_.File("out.mp3"));
+        EXPECT_EQ(RunLame(options, source, dir_.File("out.mp3")), 0);
         return ReadFile(dir_.File("out.mp3"));
     }
     Verdict Judge(const std::string& source, const std::string& mp3) {
@@ -260,16 +237,6 @@ TEST_F(JudgeOutputTest, EachKindOfSourceAsTheEncoderTakesIt) {
     }
 }
 
-void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-}
-
-constexpr std::size_t kRiffSizeAt = 4;
-constexpr std::size_t kDataSizeAt = 40;  // in the writer's 44-byte header
-constexpr std::size_t kHeaderBytes = 44;
-
 struct HeaderCase {
     const char* name;
     std::function<void(std::string&)> bend;
@@ -283,19 +250,19 @@ TEST_F(JudgeOutputTest, HeaderThatDisagreesWithTheBytes) {
     const std::string source = dir_.File("source.wav");
     WriteWav(source, {.sampleRate = 44100, .channels = 2, .milliseconds = 1500});
     const std::string wav = ReadFile(source);
-    const auto dataBytes = static_cast<std::uint32_t>(wav.size() - kHeaderBytes);
+    const auto dataBytes = static_cast<std::uint32_t>(wav.size() - kWavHeaderBytes);
     const std::vector<HeaderCase> cases = {
         {"SizesZero",
          [](std::string& b) {
-             PutLittleEndian32(b, kRiffSizeAt, 0);
-             PutLittleEndian32(b, kDataSizeAt, 0);
+             PutLittleEndian32(b, kWavRiffSizeAt, 0);
+             PutLittleEndian32(b, kWavDataSizeAt, 0);
          },
          Verdict::Shorter},
         {"DataSizeAQuarter",
-         [&](std::string& b) { PutLittleEndian32(b, kDataSizeAt, dataBytes / 4); },
+         [&](std::string& b) { PutLittleEndian32(b, kWavDataSizeAt, dataBytes / 4); },
          Verdict::Shorter},
         {"BytesCutAtThreeQuarters",
-         [&](std::string& b) { b.resize(kHeaderBytes + dataBytes / 4 * 3); },
+         [&](std::string& b) { b.resize(kWavHeaderBytes + dataBytes / 4 * 3); },
          Verdict::HeaderDisagrees},
         // Too short for a chunk, so counted as sound the header left out.
         {"StrayBytesAfterTheSound", [](std::string& b) { b += "junk"; }, Verdict::HeaderDisagrees},
@@ -316,7 +283,8 @@ TEST_F(JudgeOutputTest, WholeSoundUnderAnUnderstatingHeaderDisagrees) {
     WriteWav(source, {.sampleRate = 44100, .channels = 2, .milliseconds = 1500});
     const std::string mp3 = Encode(kDefaults, source);
     std::string wav = ReadFile(source);
-    PutLittleEndian32(wav, kDataSizeAt, static_cast<std::uint32_t>(wav.size() - kHeaderBytes) / 4);
+    PutLittleEndian32(wav, kWavDataSizeAt,
+                      static_cast<std::uint32_t>(wav.size() - kWavHeaderBytes) / 4);
     dir_.Write("source.wav", wav);
     EXPECT_EQ(Judge(source, mp3), Verdict::HeaderDisagrees);
 }
@@ -374,7 +342,8 @@ TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
     for (std::uint64_t want = (blocks - 4) * kStep; want <= (blocks + 1) * kStep; want += kStep) {
         std::filesystem::remove(mp3);
         const std::uint64_t free = disk.LeaveFree(want);
-        RunLame(GetParam().options, source, mp3);
+        // Whatever its exit status: on a full disk it exits 0 as often as not.
+        ASSERT_TRUE(RunLame(GetParam().options, source, mp3).has_value());
         const bool isWhole = ReadFile(mp3) == whole;
         const Verdict verdict = JudgeOutput(source, mp3);
         SCOPED_TRACE(std::to_string(free) + " bytes free, " +

@@ -1,5 +1,6 @@
 #include "Mp3Decoder.h"
 
+#include <sndfile.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -31,4 +32,19 @@ long DecodedStereoFrames(const std::string& mp3, const std::string& scratchWav) 
     const long bytes = static_cast<long>(ReadFile(scratchWav).size()) - kWavHeaderBytes;
     std::remove(scratchWav.c_str());
     return bytes / kBytesPerStereoFrame;
+}
+
+double DecodedSeconds(const std::string& mp3, const std::string& scratchWav) {
+    if (!RunDecoder(mp3, scratchWav)) {
+        return -1;
+    }
+    SF_INFO info{};
+    SNDFILE* decoded = sf_open(scratchWav.c_str(), SFM_READ, &info);
+    double seconds = -1;
+    if (decoded) {
+        seconds = static_cast<double>(info.frames) / info.samplerate;
+        sf_close(decoded);
+    }
+    std::remove(scratchWav.c_str());
+    return seconds;
 }

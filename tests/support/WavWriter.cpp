@@ -47,3 +47,9 @@ void WriteWav(const std::string& path, const WavFormat& format) {
         }
     }
 }
+
+void PutLittleEndian32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}

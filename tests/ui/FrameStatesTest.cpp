@@ -2,6 +2,7 @@
 // fixed size are answered without a protocol error and leave its size as it was.
 #include <gtest/gtest.h>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include "Weston.h"
@@ -17,8 +18,13 @@ struct HelperRun {
 };
 
 HelperRun RunHelper(const Weston& weston, const QString& kind) {
+    QProcessEnvironment environment = weston.Environment();
+    // The leaks of Qt's Wayland plugin and of Mesa are told from ours only by a full stack.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer + (sanitizer.isEmpty() ? "" : ":") + "fast_unwind_on_malloc=0");
     QProcess helper;
-    helper.setProcessEnvironment(weston.Environment());
+    helper.setProcessEnvironment(environment);
     helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER), {kind});
     EXPECT_TRUE(helper.waitForFinished(kWaitMs)) << kind.toStdString();
     return {helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1,
