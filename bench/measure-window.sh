@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Runs inside an X session: starts PROGRAM, prints the milliseconds until its window is shown,
-# its CPU use over IDLE_SECONDS in percent of one core and its peak resident memory in kB.
+# Runs inside an X session: starts PROGRAM with INPUT, a file whose path is long enough for the
+# input field's marquee to scroll, with accessibility on as a screen reader would have it; prints
+# the milliseconds until its window is shown, its CPU use over IDLE_SECONDS in percent of one
+# core and its peak resident memory in kB.
+# Usage: measure-window.sh PROGRAM IDLE_SECONDS INPUT
 set -euo pipefail
 program="$1"
 idle_seconds="$2"
+input="$3"
 
 start_ns=$(date +%s%N)
-"$program" &
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" "$input" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 until xdotool search --onlyvisible --name '^Ondrix$' >/dev/null 2>&1; do
@@ -14,11 +18,12 @@ until xdotool search --onlyvisible --name '^Ondrix$' >/dev/null 2>&1; do
 done
 startup_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-before=$(cpu_ticks)
+# Nanoseconds on the CPU of all its threads: the clock ticks of /proc/PID/stat are too coarse for
+# a tenth of a percent.
+cpu_ns() { cat "/proc/$pid/task/"*/schedstat | awk '{ sum += $1 } END { print sum }'; }
+before=$(cpu_ns)
 sleep "$idle_seconds"
-after=$(cpu_ticks)
-hertz=$(getconf CLK_TCK)
-idle_percent=$(awk "BEGIN { printf \"%.2f\", ($after - $before) * 100 / $hertz / $idle_seconds }")
+after=$(cpu_ns)
+idle_percent=$(awk "BEGIN { printf \"%.2f\", ($after - $before) / 1e7 / $idle_seconds }")
 peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 echo "$startup_ms $idle_percent $peak_kb"

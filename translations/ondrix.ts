@@ -383,6 +383,10 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>encode on all cores</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>LAME already running</source>
         <translation type="unfinished"></translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -21,7 +22,8 @@ Marquee::~Marquee() {
 }
 
 void Marquee::Tick() {
-    const int length = std::min<int>(field_->toPlainText().size(), kTextLimit);
+    // The document's count holds the closing paragraph mark; it is had without copying the text.
+    const int length = std::min(field_->document()->characterCount() - 1, kTextLimit);
     const int step = state_.Tick(length);
     // The view stops at either end of the text, wherever the count goes on to.
     ShowFrom(std::clamp(view_ + step, 0, length));
@@ -31,6 +33,9 @@ void Marquee::ShowFrom(int character) {
     view_ = character;
     QScrollBar* sideways = field_->horizontalScrollBar();
     const int offset = character * field_->fontMetrics().averageCharWidth();
+    if (sideways->value() == offset) {
+        return;
+    }
     // The field's own range ends once the text's end is in view; the view may go on until the
     // text's end reaches the field's left edge.
     sideways->setMaximum(std::max(sideways->maximum(), offset));

@@ -134,5 +134,12 @@ void TColorWindow::CreateSystemMenu() {
     sysMenu_->addSeparator();
     sysMenu_->addAction(tr("Close"), this, &QWidget::close);
     sysMenu_->addSeparator();
-    sysMenu_->addAction(tr("&About"), this, &TColorWindow::ShowAbout);
+    about_ = sysMenu_->addAction(tr("&About"), this, &TColorWindow::ShowAbout);
+}
+
+QAction* TColorWindow::AddMenuChoice(const QString& text) {
+    auto* choice = new QAction(text, sysMenu_);
+    choice->setCheckable(true);
+    sysMenu_->insertAction(about_, choice);
+    return choice;
 }

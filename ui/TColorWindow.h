@@ -9,6 +9,7 @@
 
 #include "ScreenSaverInhibitor.h"
 
+class QAction;
 class QMenu;
 
 class TColorWindow : public QWidget {
@@ -28,6 +29,9 @@ class TColorWindow : public QWidget {
     virtual void ShowAbout();
 
   protected:
+    // A checkable item of the right-click menu, placed before "About"; what it does is the
+    // caller's.
+    QAction* AddMenuChoice(const QString& text);
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +45,7 @@ class TColorWindow : public QWidget {
     void CreateSystemMenu();
 
     QMenu* sysMenu_ = nullptr;
+    QAction* about_ = nullptr;
     ScreenSaverInhibitor inhibitor_;
     bool screenSaverAllowed_ = true;
 };

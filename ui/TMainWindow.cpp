@@ -1,5 +1,6 @@
 #include "TMainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include "EncoderContract.h"
 #include "LocalFileName.h"
 #include "ShowMessageBox.h"
+#include "UsableCores.h"
 
 namespace {
 
@@ -107,6 +109,7 @@ void TMainWindow::SetupWindow() {
     priority->setValue(kPriorityMax);
     BuildCommandLine();
     engine_.SetJobs(jobs_.Jobs());
+    AddAllCoresChoice();
     // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
     connect(
         &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
@@ -117,6 +120,9 @@ void TMainWindow::SetupWindow() {
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
     connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
+    // Coarse: the tick may come a few milliseconds early or late, so that the system can wake
+    // the program together with others.
+    tickTimer_->setTimerType(Qt::CoarseTimer);
     tickTimer_->start(kTickMs);
     auto* drops = new DropTarget(this);
     connect(drops, &DropTarget::Dropped, this, &TMainWindow::TakeDrop);
@@ -128,6 +134,24 @@ void TMainWindow::SetInitialStates() {
     }
     // Disabled, it stays unchecked: the resample option cannot be switched on.
     form_.Get<QCheckBox>("ResampleCheck")->setEnabled(false);
+}
+
+void TMainWindow::AddAllCoresChoice() {
+    // A number of two or more set by hand is the user's "all cores", given back when the item is
+    // checked again; otherwise it is every core this process may use.
+    allCoresJobs_ = jobs_.Jobs() >= 2 ? jobs_.Jobs() : UsableCores();
+    QAction* choice = AddMenuChoice(tr("encode on all cores"));
+    choice->setObjectName(QStringLiteral("AllCoresChoice"));
+    choice->setChecked(jobs_.Jobs() >= 2);
+    // With one usable core there is nothing to switch to.
+    choice->setEnabled(allCoresJobs_ >= 2);
+    connect(choice, &QAction::toggled, this, &TMainWindow::EncodeOnAllCores);
+}
+
+void TMainWindow::EncodeOnAllCores(bool on) {
+    jobs_.SetJobs(on ? allCoresJobs_ : 1);
+    // A batch under way keeps its places; the next one takes the new number.
+    engine_.SetJobs(jobs_.Jobs());
 }
 
 bool TMainWindow::focusNextPrevChild(bool next) {
@@ -161,7 +185,12 @@ QString TMainWindow::InputText() const {
 
 void TMainWindow::TimerTick() {
     SetScreenSaverAllowed(Checked("ScreenSaverCheck"));
-    form_.Get<QLabel>("PriorityReadout")->setText(IntToPChar(PriorityPosition()));
+    // The idle window is repainted only where something changed.
+    auto* readout = form_.Get<QLabel>("PriorityReadout");
+    const QString priority = IntToPChar(PriorityPosition());
+    if (readout->text() != priority) {
+        readout->setText(priority);
+    }
     marquee_.Tick();
     engine_.BatchStep();
 }
@@ -233,6 +262,11 @@ void TMainWindow::StartConversion() {
         return;
     }
     engine_.BeginBatch(ToLocalFileName(InputText()));
+    // With several places every one is free now; the first files need not wait for a tick. One
+    // at a time keeps to its ticks.
+    if (engine_.Jobs() > 1) {
+        engine_.BatchStep();
+    }
 }
 
 bool TMainWindow::RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon) {

@@ -78,6 +78,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void BindButton(const char* name, void (TMainWindow::*command)());
     void SetupWindow();
     void SetInitialStates();
+    void AddAllCoresChoice();
+    void EncodeOnAllCores(bool on);
     void Done();
     QString LocationToSave() const;
 
@@ -112,6 +114,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
     CommandLine commandLine_;
     // The encoder location as the profile held it at start.
     QString storedLocation_;
+    // What "encode on all cores" sets when checked.
+    int allCoresJobs_ = 1;
 
     bool refusalShown_ = false;
     bool shutDown_ = false;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "LameWindows.h"
 #include "Mp3Decoder.h"
@@ -219,6 +220,140 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsTheEncoderFinishAndKeepsEver
                 44100L * kLongMs / 1000, kMp3FrameSamples);
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{"1.wav", "1.wav.mp3", "2.wav"}));
+}
+
+// Three at once: closing the main window leaves both running encoders to finish alone.
+TEST_F(MainWindowConversionTest, ClosingMidBatchLetsEveryRunningEncoderFinishAlone) {
+    constexpr int kLongMs = 60000;
+    for (const char* name : {"1.wav", "2.wav"}) {
+        WriteWav(File(name), {.milliseconds = kLongMs});
+    }
+    std::filesystem::create_directories(Home().File("config/ondrix"));
+    std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=3\n";
+    OpenTickingWindow();
+    Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+    Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
+    Press("StartButton");
+    ASSERT_EQ(LameWindows().size(), 2);
+    CloseWindow();
+
+    for (const char* name : {"1.wav", "2.wav"}) {
+        SCOPED_TRACE(name);
+        const std::string output = File(std::string(name) + ".mp3");
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !SomeProcessHasArgument(output); }, kBatchTimeoutMs));
+        EXPECT_NEAR(DecodedStereoFrames(output, Home().File("decoded.wav")),
+                    44100L * kLongMs / 1000, kMp3FrameSamples);
+    }
+    const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"1.wav", "1.wav.mp3", "2.wav", "2.wav.mp3"}));
+}
+
+// With several places "start" launches the first files itself; one at a time waits for its
+// ticks as always. The timer is stopped, so only the test's ticks step the batch.
+TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaitingForATick) {
+    const struct {
+        const char* label;
+        int jobs;
+        qsizetype runningAtStart;
+    } kCases[] = {{"one at a time", 1, 0}, {"three at once", 3, 3}};
+    const std::string release = File("release");
+    const std::string encoder = WriteScript(
+        Home().File("encoder"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done");
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) {
+        Wav(name);
+    }
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(release);
+        std::filesystem::create_directories(Home().File("config/ondrix"));
+        std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=" << c.jobs << "\n";
+        TMainWindow* window = OpenWindow();
+        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+        Press("StartButton");
+        EXPECT_EQ(LameWindows().size(), c.runningAtStart);
+        Home().Write("wavs/release", "");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window->TimerTick();
+                return !window->Engine().State().Converting;
+            },
+            kBatchTimeoutMs));
+        CloseWindow();
+    }
+}
+
+// The LAME windows as the user sees them come and go: how many are up at once, whether one
+// ever covers another entirely, and the line naming each one's file, read as it closes.
+class LameWindowWatch : public QObject {
+  public:
+    LameWindowWatch() { qApp->installEventFilter(this); }
+
+    std::size_t mostShown = 0;
+    bool oneCoveredAnother = false;
+    QStringList places;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(object);
+        if (window == nullptr || !window->isWindow() || window->windowTitle() != "LAME") {
+            return false;
+        }
+        if (event->type() == QEvent::Show && shown_.insert(window).second) {
+            mostShown = std::max(mostShown, shown_.size());
+            for (const QWidget* other : shown_) {
+                oneCoveredAnother |=
+                    other != window && (other->frameGeometry().contains(window->frameGeometry()) ||
+                                        window->frameGeometry().contains(other->frameGeometry()));
+            }
+        } else if (event->type() == QEvent::Hide && shown_.erase(window) == 1) {
+            places << window->findChild<QLabel*>(QStringLiteral("BatchPlace"))->toolTip();
+        }
+        return false;
+    }
+
+  private:
+    std::set<QWidget*> shown_;
+};
+
+// Four at once through the window, as the profile asks: each file through every check, one
+// LAME window for each encoder, none hiding another.
+TEST_F(MainWindowConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
+    const std::vector<std::string> good = {"1.wav", "2.wav", "4.wav", "6.wav", "7.wav", "8.wav"};
+    for (const std::string& name : good) {
+        WriteWav(File(name), {.milliseconds = 2000});
+    }
+    Wav("3.wav");
+    Home().Write("wavs/3.wav.mp3", "an earlier result");
+    Home().Write("wavs/5.wav", "just some notes, no sound");
+    Home().Write("wavs/8.mp3", "kept");
+    std::filesystem::create_directories(Home().File("config/ondrix"));
+    std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=4\n";
+    LameWindowWatch watch;
+    OpenTickingWindow();
+    Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+    Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
+    Press("StartButton");
+    ASSERT_TRUE(BatchEnds());
+
+    EXPECT_EQ(watch.mostShown, 4u);
+    EXPECT_FALSE(watch.oneCoveredAnother);
+    watch.places.sort();
+    EXPECT_EQ(watch.places,
+              (QStringList{"1.wav, 1 of 8", "2.wav, 2 of 8", "4.wav, 4 of 8", "5.wav, 5 of 8",
+                           "6.wav, 6 of 8", "7.wav, 7 of 8", "8.wav, 8 of 8"}));
+    for (const char* name : {"1", "2", "4", "6", "7"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(DecodedStereoFrames(File(std::string(name) + ".mp3"), Home().File("out.wav")),
+                    2 * 44100L, kMp3FrameSamples);
+    }
+    const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"1.mp3", "2.mp3", "3.wav", "3.wav.mp3", "4.mp3", "5.wav",
+                                 "5.wav.mp3", "6.mp3", "7.mp3", "8.mp3", "8.wav", "8.wav.mp3"}));
+    EXPECT_EQ(ReadFile(File("3.wav.mp3")), "an earlier result");
+    EXPECT_EQ(ReadFile(File("5.wav")), "just some notes, no sound");
+    EXPECT_EQ(ReadFile(File("8.mp3")), "kept");
 }
 
 }  // namespace

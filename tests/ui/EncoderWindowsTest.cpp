@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -27,6 +29,15 @@ namespace {
 
 constexpr int kTimeoutMs = 10000;
 using namespace std::chrono_literals;
+
+std::string Text(const QRect& rect) {
+    return QStringLiteral("%1x%2+%3+%4")
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(rect.x())
+        .arg(rect.y())
+        .toStdString();
+}
 
 QString ShownText(QWidget* window) {
     return window->findChild<QPlainTextEdit*>()->toPlainText();
@@ -116,6 +127,33 @@ TEST_F(EncoderWindowsTest, ClosesWhenTheEncoderEnds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(run); }, kTimeoutMs));
     EXPECT_EQ(launcher.Outcome(run), RunOutcome::Succeeded);
     EXPECT_TRUE(LameWindows().isEmpty());
+}
+
+// Enough windows at once to fill the screen's height, so the cascade starts a second row; one
+// closed midway frees its place for the next.
+TEST_F(EncoderWindowsTest, WindowsOpenAtOnceNeverCoverEachOtherEntirely) {
+    constexpr int kRuns = 14;
+    for (int i = 0; i < kRuns; ++i) {
+        LaunchScript("exec sleep 30", ShowState::ShowNoActivate);
+    }
+    LameWindows().at(3)->close();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::ranges::any_of(runs, [&](RunId run) { return Ended(run); }); },
+        kTimeoutMs));
+    LaunchScript("exec sleep 30", ShowState::ShowNoActivate);
+    QList<QWidget*> shown = LameWindows();
+    shown.removeIf([](const QWidget* window) { return !window->isVisible(); });
+    ASSERT_EQ(shown.size(), kRuns);
+    const QRect screen = mainWindow.screen()->availableGeometry();
+    for (const QWidget* window : shown) {
+        EXPECT_TRUE(screen.contains(window->frameGeometry())) << Text(window->frameGeometry());
+        for (const QWidget* other : shown) {
+            if (other != window) {
+                EXPECT_FALSE(window->frameGeometry().contains(other->frameGeometry()))
+                    << Text(window->frameGeometry()) << " covers " << Text(other->frameGeometry());
+            }
+        }
+    }
 }
 
 TEST_F(EncoderWindowsTest, ClosingTheWindowByHandStopsItsRunEvenWhenItIgnoresSigterm) {

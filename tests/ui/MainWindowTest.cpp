@@ -360,7 +360,7 @@ QMenu* OpenSystemMenu(QWidget* window) {
     return window->findChild<QMenu*>();
 }
 
-TEST_F(MainWindowTest, RightClickMenuOffersMinimizeCloseAndAbout) {
+TEST_F(MainWindowTest, RightClickMenuOffersMinimizeCloseAllCoresAndAbout) {
     auto* window = OpenWindow<AboutRecordingWindow>();
     window->show();
     QMenu* menu = OpenSystemMenu(window);
@@ -370,9 +370,9 @@ TEST_F(MainWindowTest, RightClickMenuOffersMinimizeCloseAndAbout) {
     for (const QAction* action : menu->actions()) {
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
-    EXPECT_EQ(texts, (QStringList{"Minimize", "-", "Close", "-", "&About"}));
+    EXPECT_EQ(texts, (QStringList{"Minimize", "-", "Close", "-", "encode on all cores", "&About"}));
 
-    menu->actions().at(4)->trigger();
+    menu->actions().at(5)->trigger();
     EXPECT_EQ(window->aboutCalls, 1);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());

@@ -1,11 +1,15 @@
-// The encoder location kept in the profile: read at start-up, written when the window closes.
+// The encoder location and the number of encoders at once kept in the profile: read at start-up,
+// written when the window closes.
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 
 #include "UiTestFixture.h"
+#include "UsableCores.h"
 
 namespace {
 
@@ -57,6 +61,66 @@ TEST_F(ProfileTest, TheJobsEntryIsTakenAtStartAndLeftAsItStands) {
         EXPECT_EQ(window->Engine().Jobs(), c.jobs);
         CloseWindow();
         EXPECT_EQ(ProfileText(), c.profile);
+    }
+}
+
+// The right-click menu's "encode on all cores", chosen as the user does, in the order given.
+TEST_F(ProfileTest, EncodeOnAllCoresSwitchesJobsAndOnlyItsLineIsWritten) {
+    const int cores = UsableCores();
+    if (cores < 2) {
+        GTEST_SKIP() << "this process may use one core only";
+    }
+    const std::string others = "[Other]\nJobs=9\n[Ondrix]\nPath=lame\n";
+    const struct {
+        const char* label;
+        std::string profile;
+        bool checkedAtStart;
+        std::vector<bool> choices;
+        std::size_t jobs;
+        std::string saved;
+    } kCases[] = {
+        {"checked without an entry: every usable core",
+         others,
+         false,
+         {true},
+         static_cast<std::size_t>(cores),
+         others + "Jobs=" + std::to_string(cores) + "\n"},
+        {"checked and unchecked again: nothing written", others, false, {true, false}, 1, others},
+        {"a number set by hand shows checked",
+         others + "Jobs=3\n",
+         true,
+         {},
+         3,
+         others + "Jobs=3\n"},
+        {"unchecked, a number set by hand becomes one",
+         others + "Jobs=3 \n; mine\n",
+         true,
+         {false},
+         1,
+         others + "Jobs=1\n; mine\n"},
+        {"checked again, it gives back the number set by hand",
+         others + "Jobs=3\n",
+         true,
+         {false, true},
+         3,
+         others + "Jobs=3\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        WriteProfile(c.profile);
+        TMainWindow* window = OpenWindow();
+        auto* choice = window->findChild<QAction*>(QStringLiteral("AllCoresChoice"));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_TRUE(window->findChild<QMenu*>()->actions().contains(choice));
+        EXPECT_TRUE(choice->isEnabled());
+        EXPECT_EQ(choice->isChecked(), c.checkedAtStart);
+        for (const bool checked : c.choices) {
+            ASSERT_NE(choice->isChecked(), checked);
+            choice->trigger();
+        }
+        EXPECT_EQ(window->Engine().Jobs(), c.jobs);
+        CloseWindow();
+        EXPECT_EQ(ProfileText(), c.saved);
     }
 }
 
