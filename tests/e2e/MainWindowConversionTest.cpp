@@ -35,6 +35,19 @@ bool SomeProcessHasArgument(const std::string& argument) {
     }
     return false;
 }
+
+// Waits until the encoder writing `output` has ended. Its launch returns before it is the
+// encoder, and the output's empty file is made before the launch: only once the encoder's
+// command line or the first bytes it wrote show can its end be told.
+bool EncoderOfOutputEnded(const std::string& output) {
+    return QTest::qWaitFor(
+               [&] {
+                   return SomeProcessHasArgument(output) || std::filesystem::file_size(output) > 0;
+               },
+               kBatchTimeoutMs) &&
+           QTest::qWaitFor([&] { return !SomeProcessHasArgument(output); }, kBatchTimeoutMs);
+}
+
 const QString kInputFilter = QStringLiteral("PCM files (*.wav)");
 
 class MainWindowConversionTest : public UiTestFixture {
@@ -209,13 +222,9 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsTheEncoderFinishAndKeepsEver
                                 kBatchTimeoutMs));
     CloseWindow();
 
-    // The encoder started last goes on alone and writes its whole file. Its launch returns before
-    // it is the encoder: only once its command line or its output shows can its end be told.
+    // The encoder started last goes on alone and writes its whole file.
     const std::string output = File("1.wav.mp3");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return SomeProcessHasArgument(output) || std::filesystem::exists(output); },
-        kBatchTimeoutMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !SomeProcessHasArgument(output); }, kBatchTimeoutMs));
+    ASSERT_TRUE(EncoderOfOutputEnded(output));
     EXPECT_NEAR(DecodedStereoFrames(File("1.wav.mp3"), Home().File("decoded.wav")),
                 44100L * kLongMs / 1000, kMp3FrameSamples);
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
@@ -240,8 +249,7 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsEveryRunningEncoderFinishAlo
     for (const char* name : {"1.wav", "2.wav"}) {
         SCOPED_TRACE(name);
         const std::string output = File(std::string(name) + ".mp3");
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !SomeProcessHasArgument(output); }, kBatchTimeoutMs));
+        EXPECT_TRUE(EncoderOfOutputEnded(output));
         EXPECT_NEAR(DecodedStereoFrames(output, Home().File("decoded.wav")),
                     44100L * kLongMs / 1000, kMp3FrameSamples);
     }
