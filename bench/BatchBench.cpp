@@ -2,8 +2,6 @@
 // its LAME windows, its Jobs from the profile, the priority 4 it starts with or the one given),
 // with the front end's own CPU time and its peak resident memory.
 // Usage: bench_batch write FOLDER COUNT SECONDS | bench_batch run FOLDER JOBS [PRIORITY]
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -14,29 +12,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "OwnUsage.h"
 #include "TMainWindow.h"
 #include "WavWriter.h"
 
 namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long PeakKib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string key; status >> key;) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    }
-    return 0;
-}
 
 int WriteFiles(const std::string& folder, int count, double seconds) {
     for (int i = 0; i < count; ++i) {

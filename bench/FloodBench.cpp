@@ -1,16 +1,14 @@
 // The front end's cost while an encoder prints as fast as it can: the main window starts a
 // stand-in encoder that floods its console with progress lines, and this prints the window's own
 // CPU use over SECONDS and its peak resident memory. Usage: bench_flood FOLDER SECONDS
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QDBusConnection>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
 
+#include "OwnUsage.h"
 #include "Scripts.h"
 #include "TMainWindow.h"
 #include "WavWriter.h"
@@ -18,25 +16,6 @@
 namespace {
 
 constexpr int kWatchMs = 100;
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long PeakKib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string key; status >> key;) {
-        if (key == "VmHWM:") {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    }
-    return 0;
-}
 
 QWidget* LameWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
