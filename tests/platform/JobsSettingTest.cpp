@@ -5,23 +5,12 @@
 #include <optional>
 
 #include "ProfileFile.h"
+#include "ProfileFolderTest.h"
 #include "TempDir.h"
 
 namespace {
 
-class JobsSettingTest : public testing::Test {
-  protected:
-    std::string ProfilePath() const { return dir_.File("ondrix/ondrix.ini"); }
-    void WriteProfile(const std::optional<std::string>& content) {
-        std::filesystem::remove_all(dir_.File("ondrix"));
-        if (content) {
-            std::filesystem::create_directories(dir_.File("ondrix"));
-            dir_.Write("ondrix/ondrix.ini", *content);
-        }
-    }
-
-    TempDir dir_;
-};
+using JobsSettingTest = ProfileFolderTest;
 
 TEST_F(JobsSettingTest, ReadsTheNumberAsItStandsUpToTheMost) {
     const struct {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "ProfileFolderTest.h"
 #include "TempDir.h"
 #include "TmpfsMount.h"
 
@@ -33,20 +34,7 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     return names;
 }
 
-class ProfileFileTest : public testing::Test {
-  protected:
-    // The profile sits in a folder of its own that exists only once something is written.
-    std::string ProfilePath() const { return dir_.File("ondrix/ondrix.ini"); }
-    void WriteProfile(const std::optional<std::string>& content) {
-        std::filesystem::remove_all(dir_.File("ondrix"));
-        if (content) {
-            std::filesystem::create_directories(dir_.File("ondrix"));
-            dir_.Write("ondrix/ondrix.ini", *content);
-        }
-    }
-
-    TempDir dir_;
-};
+using ProfileFileTest = ProfileFolderTest;
 
 TEST_F(ProfileFileTest, DefaultPathFollowsConfigHome) {
     setenv("HOME", dir_.Path().c_str(), 1);
