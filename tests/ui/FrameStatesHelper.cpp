@@ -1,11 +1,11 @@
-// A helper that a Wayland test starts: opens one of the program's windows on the compositor it
-// is given, asks for the states that would resize it, one after the other, and prints the
-// window's size after each once the compositor and Qt have answered it. A protocol error ends it
-// with status 1 (Qt's own exit); the last line it prints is "done".
+// A helper that a Wayland test starts: opens one of the program's windows, or runs the program
+// itself, on the compositor it is given, asks for the states that would resize the window, one
+// after the other, and prints the window's size after each once the compositor and Qt have
+// answered it, then closes the window. A protocol error ends it with status 1 (Qt's own exit);
+// the last line it prints is "done".
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -16,6 +16,7 @@
 #include "ProcessLauncher.h"
 #include "ShowMessageBox.h"
 #include "TAboutDialog.h"
+#include "TFrontApp.h"
 #include "TMainWindow.h"
 
 namespace {
@@ -92,24 +93,40 @@ void AskForStates(QWidget& window) {
     std::fflush(stdout);
 }
 
+// The program itself, as it starts with no file to open, ended as a user ends it: by closing
+// its window, after which it leaves Qt's Wayland connection the way it always does.
+int RunProgram(char* program) {
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    TFrontApp app(argc, argv);
+    QTimer::singleShot(0, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TMainWindow*>(window) != nullptr) {
+                AskForStates(*window);
+                window->close();
+            }
+        }
+    });
+    return app.Run();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     const QString kind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    ProcessLauncher launcher;
-    // Each window goes when the application closes it on quitting.
-    QWidget* window = nullptr;
     if (kind == QStringLiteral("main")) {
-        window = new TMainWindow(QStringLiteral("Ondrix"),
-                                 QDir::temp().filePath(QStringLiteral("ondrix.ini")),
-                                 QDBusConnection(QStringLiteral("no-bus")));
-    } else if (kind == QStringLiteral("about")) {
+        return RunProgram(argv[0]);
+    }
+    QApplication app(argc, argv);
+    ProcessLauncher launcher;
+    QWidget* window = nullptr;
+    if (kind == QStringLiteral("about")) {
         window = new TAboutDialog(nullptr);
     } else if (kind == QStringLiteral("lame")) {
         window = new EncoderWindow(launcher, kNoRun);
     }
     if (window != nullptr) {
+        // The window goes when the application closes it on quitting.
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
         QTimer::singleShot(0, [&] {

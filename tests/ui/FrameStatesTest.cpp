@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include "TempDir.h"
 #include "Weston.h"
 
 namespace {
@@ -18,7 +19,10 @@ struct HelperRun {
 };
 
 HelperRun RunHelper(const Weston& weston, const QString& kind) {
+    // The program keeps its profile here.
+    const TempDir config;
     QProcessEnvironment environment = weston.Environment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.Path()));
     // The leaks of Qt's Wayland plugin and of Mesa are told from ours only by a full stack.
     const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
@@ -43,6 +47,7 @@ TEST(FrameStatesTest, AWindowOfFixedSizeStaysAsItIsWhateverStateIsAskedFor) {
         const char* kind;
         bool fixed;
     } kWindows[] = {
+        // The program itself, which must also end once its window is closed.
         {"main", true},
         {"about", true},
         {"message", true},
