@@ -134,8 +134,13 @@ SingleInstanceGuard::SingleInstanceGuard(SingleInstanceTiming timing, QObject* p
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() {
+    Release();
+}
+
+void SingleInstanceGuard::Release() {
     // The socket goes before the lock, so the next instance never removes a socket in use.
     server_.close();
+    lock_.reset();
 }
 
 bool SingleInstanceGuard::TryLock(const QString& display) {

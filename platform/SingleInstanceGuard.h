@@ -41,6 +41,9 @@ class SingleInstanceGuard : public QObject {
     void AskPrimaryToShow();
     // The same, and the running instance is to take the absolute `path` as its input.
     void AskPrimaryToOpen(const QString& path);
+    // Lets go of the socket and the lock, as the guard's end does, for a process that ends
+    // without destroying it.
+    void Release();
 
   signals:
     void ShowRequested();  // primary: a second start asked to show the window

@@ -8,6 +8,7 @@
 #include "LocalFileName.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
+#include "ProgramExit.h"
 #include "StartInput.h"
 #include "TMainWindow.h"
 
@@ -46,7 +47,15 @@ int TFrontApp::Run() {
     }
     guard_.Listen();
     InitMainWindow(input.path);
-    return app_.exec();
+    const int code = app_.exec();
+    if (EndsWithoutQtTeardown()) {
+        // The window saved the profile as it closed; it still goes, and the guard lets go of
+        // its lock and socket, as they would at a normal end.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        guard_.Release();
+        ExitNow(code);
+    }
+    return code;
 }
 
 void TFrontApp::InitMainWindow(const QString& input) {

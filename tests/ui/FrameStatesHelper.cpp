@@ -14,6 +14,7 @@
 
 #include "EncoderWindow.h"
 #include "ProcessLauncher.h"
+#include "ProgramExit.h"
 #include "ShowMessageBox.h"
 #include "TAboutDialog.h"
 #include "TFrontApp.h"
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
             AskForStates(*window);
             app.quit();
         });
-        return app.exec();
+        // Ended as the program ends on Wayland, past Qt's teardown of the connection.
+        ExitNow(app.exec());
     }
     // A message box runs its own loop: the requests go to it once it is open.
     QTimer::singleShot(0, [] {
@@ -142,5 +144,5 @@ int main(int argc, char** argv) {
         box->close();
     });
     ShowMessageBox(nullptr, QStringLiteral("a message"));
-    return 0;
+    ExitNow(0);
 }

@@ -2,7 +2,6 @@
 // fixed size are answered without a protocol error and leave its size as it was.
 #include <gtest/gtest.h>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 
 #include "TempDir.h"
@@ -21,14 +20,8 @@ struct HelperRun {
 HelperRun RunHelper(const Weston& weston, const QString& kind) {
     // The program keeps its profile here.
     const TempDir config;
-    QProcessEnvironment environment = weston.Environment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.Path()));
-    // The leaks of Qt's Wayland plugin and of Mesa are told from ours only by a full stack.
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       sanitizer + (sanitizer.isEmpty() ? "" : ":") + "fast_unwind_on_malloc=0");
     QProcess helper;
-    helper.setProcessEnvironment(environment);
+    helper.setProcessEnvironment(weston.Environment());
     helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER), {kind});
     EXPECT_TRUE(helper.waitForFinished(kWaitMs)) << kind.toStdString();
     return {helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1,
