@@ -37,7 +37,7 @@ QPlainTextEdit* NewInputField(QWidget* window) {
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The marquee repaints the field on every tick; without a cache each repaint shapes the
-    // whole line again, which was most of the idle window's cost. The glyphs are the same either
+    // whole line again, half of what the idle window did. The glyphs are the same either
     // way, and a new text or font lays the line out afresh.
     QTextDocument* document = edit->document();
     const auto keepGlyphs = [document] {
