@@ -9,6 +9,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <cstring>
 
 #include "TextFitsBox.h"
@@ -33,6 +36,17 @@ QPlainTextEdit* NewInputField(QWidget* window) {
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The marquee repaints the field on every tick; without a cache each repaint shapes the
+    // whole line again, half of what the idle window did. The glyphs are the same either
+    // way, and a new text or font lays the line out afresh.
+    QTextDocument* document = edit->document();
+    const auto keepGlyphs = [document] {
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            block.layout()->setCacheEnabled(true);
+        }
+    };
+    keepGlyphs();
+    QObject::connect(document, &QTextDocument::contentsChanged, edit, keepGlyphs);
     return edit;
 }
 

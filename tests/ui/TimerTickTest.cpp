@@ -4,7 +4,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -120,6 +124,26 @@ TEST_F(TimerTickTest, InputFieldViewMovesWithinItsTextAndANewTextShowsFromItsSta
         }
         EXPECT_EQ(views, row.views);
         EXPECT_EQ(positions, row.positions);
+    }
+}
+
+// The marquee repaints the field on every tick: its lines keep their shaped glyphs for the next
+// repaint, whichever way the text came.
+TEST_F(TimerTickTest, InputFieldKeepsItsShapedLinesForEveryNewText) {
+    OpenWindow();
+    auto* input = Control<QPlainTextEdit>("InputEdit");
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"set whole", [input] { input->setPlainText(QStringLiteral("/music/a long name.wav")); }},
+        {"typed", [input] { input->insertPlainText(QStringLiteral(" and more")); }},
+        {"two lines", [input] { input->setPlainText(QStringLiteral("/music/a.wav\n/b.wav")); }},
+        {"emptied", [input] { input->clear(); }},
+    };
+    for (const auto& [name, setText] : ways) {
+        SCOPED_TRACE(name);
+        setText();
+        for (QTextBlock block = input->document()->begin(); block.isValid(); block = block.next()) {
+            EXPECT_TRUE(block.layout()->cacheEnabled()) << block.text().toStdString();
+        }
     }
 }
 
