@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "Ext4Image.h"
 #include "Mp3Decoder.h"
@@ -236,8 +237,15 @@ TEST_P(ReadBackFullDisk, TheSourceStaysUnlessTheMp3IsWhole) {
     int cut = 0;
     int replaced = 0;
     const std::uint64_t blocks = whole.size() / kBlock;
+    std::vector<std::uint64_t> wanted;
     for (std::uint64_t want = blocks > 4 ? (blocks - 4) * kBlock : 0; want <= (blocks + 1) * kBlock;
          want += kBlock) {
+        wanted.push_back(want);
+    }
+    // Near the output's size, whether it fits depends on when the file system writes back what
+    // it has reserved, which a busy machine delays; with this much room it always fits.
+    wanted.push_back((blocks + 64) * kBlock);
+    for (const std::uint64_t want : wanted) {
         for (const char* name : {"song.wav", "song.wav.mp3", "song.mp3"}) {
             std::filesystem::remove(disk.Path() + "/" + name);
         }
