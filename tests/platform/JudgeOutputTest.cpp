@@ -339,7 +339,14 @@ TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
     int cut = 0;
     int matched = 0;
     const std::uint64_t blocks = whole.size() / kStep;
+    std::vector<std::uint64_t> wanted;
     for (std::uint64_t want = (blocks - 4) * kStep; want <= (blocks + 1) * kStep; want += kStep) {
+        wanted.push_back(want);
+    }
+    // Near the output's size, whether it fits depends on when the file system writes back what
+    // it has reserved, which a busy machine delays; with this much room it always fits.
+    wanted.push_back((blocks + 64) * kStep);
+    for (const std::uint64_t want : wanted) {
         std::filesystem::remove(mp3);
         const std::uint64_t free = disk.LeaveFree(want);
         // Whatever its exit status: on a full disk it exits 0 as often as not.
