@@ -9,7 +9,10 @@ shift
 
 number="$(mktemp)"
 messages="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number" 2>"$messages" &
+# -noreset: an X server resets whenever its last client leaves, and a client that connects during
+# the reset is turned away; a probe such as xprop, polling before the first lasting client has
+# connected, would make every such moment a reset.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$number" 2>"$messages" &
 server=$!
 stop() {
     # A server that ended by itself is the likeliest cause of a failure: say so.

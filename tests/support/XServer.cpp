@@ -48,7 +48,9 @@ QProcessEnvironment XServer::Environment() const {
     return environment;
 }
 
-// The server picks a free display itself and writes its number once it takes connections.
+// The server picks a free display itself and writes its number once it takes connections. It
+// never resets: a server resets whenever its last client leaves and turns away a client that
+// connects meanwhile, so a test's probe that came and went could cost the program its start.
 bool XServer::StartServer(QSize screen) {
     if (messages_.open()) {
         server_.setStandardErrorFile(messages_.fileName());
@@ -57,7 +59,7 @@ bool XServer::StartServer(QSize screen) {
         QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     const QByteArray number = ReadLine(server_);
     if (number.isEmpty()) {
         return false;
