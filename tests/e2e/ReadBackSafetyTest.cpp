@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "DiskCase.h"
 #include "Ext4Image.h"
 #include "Mp3Decoder.h"
 #include "RealBatchTest.h"
@@ -203,16 +204,6 @@ TEST_F(ReadBackSafetyTest, AFolderBatchNeverOpensWhatIsNoRegularFile) {
               (std::map<std::string, std::string>{{"b.wav", "|"}, {"d.wav", "?"}, {"x.wav", "/"}}));
 }
 
-struct DiskCase {
-    const char* name;
-    const char* options;
-    SoundFile source;
-};
-
-void PrintTo(const DiskCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class ReadBackFullDisk : public RealBatchTest, public testing::WithParamInterface<DiskCase> {};
 
 // The encoder on an ext4 disk that fills at the tail, one batch a free size from a few blocks
@@ -221,7 +212,6 @@ class ReadBackFullDisk : public RealBatchTest, public testing::WithParamInterfac
 // final name and let the source go; anything less stays under its produced name, an empty one
 // not at all.
 TEST_P(ReadBackFullDisk, TheSourceStaysUnlessTheMp3IsWhole) {
-    constexpr std::uint64_t kBlock = 1024;
     const std::string reference = scratch_.File("reference.wav");
     WriteSoundFile(reference, GetParam().source);
     const std::string sourceBytes = ReadFile(reference);
@@ -236,16 +226,7 @@ TEST_P(ReadBackFullDisk, TheSourceStaysUnlessTheMp3IsWhole) {
     const std::string source = disk.Path() + "/song.wav";
     int cut = 0;
     int replaced = 0;
-    const std::uint64_t blocks = whole.size() / kBlock;
-    std::vector<std::uint64_t> wanted;
-    for (std::uint64_t want = blocks > 4 ? (blocks - 4) * kBlock : 0; want <= (blocks + 1) * kBlock;
-         want += kBlock) {
-        wanted.push_back(want);
-    }
-    // Near the output's size, whether it fits depends on when the file system writes back what
-    // it has reserved, which a busy machine delays; with this much room it always fits.
-    wanted.push_back((blocks + 64) * kBlock);
-    for (const std::uint64_t want : wanted) {
+    for (const std::uint64_t want : Ext4Image::FreeSizesAround(whole.size())) {
         for (const char* name : {"song.wav", "song.wav.mp3", "song.mp3"}) {
             std::filesystem::remove(disk.Path() + "/" + name);
         }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "DiskCase.h"
 #include "Ext4Image.h"
 #include "RunLame.h"
 #include "SoundFileWriter.h"
@@ -311,23 +312,12 @@ TEST_F(JudgeOutputTest, StoppedJudgementGivesNoMatch) {
     EXPECT_EQ(JudgeOutput(dir_.File("tone.wav"), mp3, stop.get_token()), Verdict::Mp3Unreadable);
 }
 
-struct DiskCase {
-    const char* name;
-    const char* options;
-    SoundFile source;
-};
-
-void PrintTo(const DiskCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class JudgeOutputFullDisk : public JudgeOutputTest, public testing::WithParamInterface<DiskCase> {};
 
 // The encoder on a disk that fills at the tail, with free space around its output's size: it
 // loses frames, a frame's tail or its tag's update, and exits 0 for some of that. Only an output
 // as whole as the one made on a roomy disk may match.
 TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
-    constexpr std::uint64_t kStep = 1024;
     const std::string source = dir_.File("source.wav");
     WriteSoundFile(source, GetParam().source);
     const std::string whole = Encode(GetParam().options, source);
@@ -338,15 +328,7 @@ TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
     const std::string mp3 = disk.Path() + "/out.mp3";
     int cut = 0;
     int matched = 0;
-    const std::uint64_t blocks = whole.size() / kStep;
-    std::vector<std::uint64_t> wanted;
-    for (std::uint64_t want = (blocks - 4) * kStep; want <= (blocks + 1) * kStep; want += kStep) {
-        wanted.push_back(want);
-    }
-    // Near the output's size, whether it fits depends on when the file system writes back what
-    // it has reserved, which a busy machine delays; with this much room it always fits.
-    wanted.push_back((blocks + 64) * kStep);
-    for (const std::uint64_t want : wanted) {
+    for (const std::uint64_t want : Ext4Image::FreeSizesAround(whole.size())) {
         std::filesystem::remove(mp3);
         const std::uint64_t free = disk.LeaveFree(want);
         // Whatever its exit status: on a full disk it exits 0 as often as not.

@@ -65,3 +65,14 @@ std::uint64_t Ext4Image::LeaveFree(std::uint64_t bytes) {
     }
     return FreeBytes(mountPoint_);
 }
+
+std::vector<std::uint64_t> Ext4Image::FreeSizesAround(std::uint64_t bytes) {
+    constexpr std::uint64_t kBlock = 1024;
+    const std::uint64_t blocks = bytes / kBlock;
+    std::vector<std::uint64_t> sizes;
+    for (std::uint64_t block = blocks > 4 ? blocks - 4 : 0; block <= blocks + 1; ++block) {
+        sizes.push_back(block * kBlock);
+    }
+    sizes.push_back((blocks + 64) * kBlock);
+    return sizes;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Ext4Image {
   public:
@@ -18,6 +19,10 @@ class Ext4Image {
     const std::string& Path() const { return mountPoint_; }
     // Takes space with a filler file until about `bytes` are free, and returns what is free.
     std::uint64_t LeaveFree(std::uint64_t bytes);
+    // Free sizes to leave for an output of `bytes`: block by block from four blocks short of it
+    // to one more, then one with room enough. Near the output's size whether it fits depends on
+    // when the file system writes back what it has reserved, which a busy machine delays.
+    static std::vector<std::uint64_t> FreeSizesAround(std::uint64_t bytes);
 
   private:
     std::string mountPoint_;
