@@ -6,8 +6,9 @@
 
 BatchReporter::BatchReporter(QDBusConnection bus) : notifier_(bus) {}
 
-void BatchReporter::Report(const std::vector<FinishedFile>& files) const {
-    const BatchSummary summary(files);
+void BatchReporter::Report(const std::vector<FinishedFile>& files,
+                           std::optional<std::size_t> stoppedOf) const {
+    const BatchSummary summary(files, stoppedOf);
     // For those who started the program from a terminal, where a notification may never show.
     for (const QString& line : summary.Lines()) {
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());

@@ -3,6 +3,7 @@
 // The sentences are BatchSummary's; when a batch ends is left to the engine.
 
 #include <QDBusConnection>
+#include <optional>
 #include <vector>
 
 #include "BatchFiles.h"
@@ -12,7 +13,9 @@ class BatchReporter {
   public:
     explicit BatchReporter(QDBusConnection bus);
 
-    void Report(const std::vector<FinishedFile>& files) const;
+    // `stoppedOf`: the number of files of a batch the user stopped.
+    void Report(const std::vector<FinishedFile>& files,
+                std::optional<std::size_t> stoppedOf = std::nullopt) const;
 
   private:
     DesktopNotifier notifier_;

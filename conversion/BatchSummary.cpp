@@ -3,8 +3,11 @@
 #include "EncoderContract.h"
 #include "LocalFileName.h"
 
-BatchSummary::BatchSummary(const std::vector<FinishedFile>& files) : total_(files.size()) {
+BatchSummary::BatchSummary(const std::vector<FinishedFile>& files,
+                           std::optional<std::size_t> stoppedOf)
+    : total_(files.size()), stoppedOf_(stoppedOf) {
     for (const FinishedFile& file : files) {
+        finishedBeforeStop_ += file.result == FileResult::Stopped ? 0 : 1;
         if (file.result == FileResult::Converted) {
             ++converted_;
         } else {
@@ -38,6 +41,9 @@ QStringList BatchSummary::Lines() const {
 }
 
 QString BatchSummary::Headline() const {
+    if (stoppedOf_) {
+        return tr("stopped after %1 of %2").arg(finishedBeforeStop_).arg(*stoppedOf_);
+    }
     if (converted_ < total_) {
         return tr("%1 of %2 converted").arg(converted_).arg(total_);
     }
@@ -99,6 +105,8 @@ QString BatchSummary::Reason(const FinishedFile& file) {
             return tr("source is no WAV file");
         case FileResult::NotErased:
             return tr("source could not be deleted");
+        case FileResult::Stopped:
+            return tr("stopped");
         case FileResult::Converted:
             break;
     }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "BatchFiles.h"
@@ -15,9 +16,12 @@ class BatchSummary {
     // A notification names this many kept files at most, then says how many more there are.
     static constexpr qsizetype kNamedFiles = 10;
 
-    explicit BatchSummary(const std::vector<FinishedFile>& files);
+    // `stoppedOf`: the number of files of a batch the user stopped.
+    explicit BatchSummary(const std::vector<FinishedFile>& files,
+                          std::optional<std::size_t> stoppedOf = std::nullopt);
 
-    // "12 files converted" or "10 of 12 converted; kept: a.wav (reason), ..."
+    // "12 files converted", "10 of 12 converted; kept: a.wav (reason), ..." or, for a batch the
+    // user stopped, "stopped after 9 of 16; kept: ..."
     QString Body() const;
     // The first part of the body, then one line for each kept file, however many.
     QStringList Lines() const;
@@ -29,5 +33,8 @@ class BatchSummary {
 
     std::size_t total_ = 0;
     std::size_t converted_ = 0;
+    // Of a stopped batch: its files finished before the stop, and its size.
+    std::size_t finishedBeforeStop_ = 0;
+    std::optional<std::size_t> stoppedOf_;
     std::vector<FinishedFile> kept_;
 };

@@ -3,6 +3,8 @@
 Conversion::Conversion(BatchHost& frontEnd, QDBusConnection bus)
     : frontEnd_(frontEnd), engine_(files_, launcher_, verifier_, *this), reporter_(bus) {
     // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
+    connect(&launcher_, &ProcessLauncher::RunEnded, this,
+            [this](RunId run) { running_.erase(run); });
     connect(
         &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
         Qt::QueuedConnection);
@@ -12,12 +14,26 @@ Conversion::Conversion(BatchHost& frontEnd, QDBusConnection bus)
 }
 
 void Conversion::Start(const std::string& inputText) {
+    stoppedBatchSize_.reset();
     engine_.BeginBatch(inputText);
     // With several places every one is free now; the first files need not wait for a tick. One
     // at a time keeps to its ticks.
     if (engine_.Jobs() > 1) {
         engine_.BatchStep();
     }
+}
+
+void Conversion::Interrupt() {
+    if (!engine_.State().Converting) {
+        return;
+    }
+    stoppedBatchSize_ = engine_.State().FindData.matches.size();
+    engine_.Interrupt();
+    for (const RunId run : running_) {
+        launcher_.Stop(run);
+    }
+    // With nothing in flight the batch ends now, not at the next tick.
+    engine_.BatchStep();
 }
 
 CommandLine Conversion::CurrentCommandLine() const {
@@ -37,10 +53,15 @@ void Conversion::ShowEraseFailure(const std::string& name) {
 }
 
 void Conversion::EncoderLaunched(RunId run, const BatchPlace& place) {
+    running_.insert(run);
     frontEnd_.EncoderLaunched(run, place);
 }
 
+void Conversion::FileFinished(const FinishedFile& file) {
+    frontEnd_.FileFinished(file);
+}
+
 void Conversion::BatchEnded(const std::vector<FinishedFile>& files) {
-    reporter_.Report(files);
+    reporter_.Report(files, stoppedBatchSize_);
     frontEnd_.BatchEnded(files);
 }

@@ -7,6 +7,8 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <cstddef>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "BatchEngine.h"
@@ -33,6 +35,10 @@ class Conversion : public QObject, private BatchHost {
     void Tick() { engine_.BatchStep(); }
     // The front end is going: the files in flight are left as their encoders leave them.
     void Stop() { engine_.StopBatch(); }
+    // The user stops the batch: nothing more starts, every running encoder of it is stopped as
+    // closing its window stops it, and what each leaves keeps the produced name. The batch then
+    // ends with the files finished so far.
+    void Interrupt();
 
     bool EncoderRunning() const { return launcher_.EncoderRunning(); }
     const BatchEngine& Engine() const { return engine_; }
@@ -48,6 +54,7 @@ class Conversion : public QObject, private BatchHost {
     int PriorityPosition() const override;
     void ShowEraseFailure(const std::string& name) override;
     void EncoderLaunched(RunId run, const BatchPlace& place) override;
+    void FileFinished(const FinishedFile& file) override;
     void BatchEnded(const std::vector<FinishedFile>& files) override;
 
     BatchHost& frontEnd_;
@@ -56,4 +63,8 @@ class Conversion : public QObject, private BatchHost {
     ReadBackVerifier verifier_;
     BatchEngine engine_;
     BatchReporter reporter_;
+    // The batch's runs that have not ended, for a stop to reach.
+    std::set<RunId> running_;
+    // The number of files of a batch the user stopped, for its summary.
+    std::optional<std::size_t> stoppedBatchSize_;
 };

@@ -51,12 +51,28 @@ void BatchEngine::BeginBatch(const std::string& inputText) {
     // Files still in flight from an earlier batch are left as their encoders leave them.
     DropInFlight();
     finished_.clear();
+    interrupted_ = false;
     state_.Converting = true;
 }
 
 void BatchEngine::StopBatch() {
     state_.Converting = false;
     DropInFlight();
+}
+
+void BatchEngine::Interrupt() {
+    if (!state_.Converting) {
+        return;
+    }
+    interrupted_ = true;
+    // A verdict still out would lead to a rename; it is no longer waited for.
+    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
+        InFlightFile& file = places_[i];
+        if (file.endTakenUp && !file.settled) {
+            verifier_.Forget(file.verification);
+            file.settled = FileResult::Stopped;
+        }
+    }
 }
 
 void BatchEngine::BatchStep() {
@@ -107,7 +123,7 @@ void BatchEngine::StepOneAtATime() {
     if (!places_.Empty() || !state_.Converting) {
         return;
     }
-    if (searchExhausted_) {
+    if (searchExhausted_ || interrupted_) {
         EndBatch();
         return;
     }
@@ -119,12 +135,12 @@ void BatchEngine::StepInParallel() {
     // The launcher tells each run's end, so no grace is needed.
     TakeUpEndedRuns();
     FinishReady();
-    while (state_.Converting && !searchExhausted_ && places_.Free()) {
+    while (state_.Converting && !searchExhausted_ && !interrupted_ && places_.Free()) {
         LaunchCurrentMatch();
         // A file that was not launched frees its place at once.
         FinishReady();
     }
-    if (state_.Converting && searchExhausted_ && places_.Empty()) {
+    if (state_.Converting && (searchExhausted_ || interrupted_) && places_.Empty()) {
         EndBatch();
     }
 }
@@ -194,7 +210,9 @@ void BatchEngine::TakeUpEnd(InFlightFile& file) {
     services_.LfnDeleteEmpty(produced);
     const bool emptyRemoved = !services_.DosFailed();
     const RunOutcome outcome = launcher_.Outcome(file.run);
-    if (outcome != RunOutcome::Succeeded) {
+    if (interrupted_) {
+        file.settled = FileResult::Stopped;
+    } else if (outcome != RunOutcome::Succeeded) {
         file.settled = ResultOf(outcome);
     } else if (emptyRemoved) {
         file.settled = FileResult::NotWholeMp3;
@@ -221,8 +239,9 @@ bool BatchEngine::Ready(const InFlightFile& file) const {
 void BatchEngine::Finish(InFlightFile& file) {
     const FileResult result = FinishFile(file);
     state_.LastResult = result;
-    finished_[file.place.number] = {file.place.name, result,
-                                    EncoderNotStarted(result) ? file.encoder : std::string()};
+    const FinishedFile& finished = finished_[file.place.number] = {
+        file.place.name, result, EncoderNotStarted(result) ? file.encoder : std::string()};
+    host_.FileFinished(finished);
 }
 
 FileResult BatchEngine::FinishFile(InFlightFile& file) {

@@ -40,6 +40,13 @@ Ondrix developers</source>
     </message>
 </context>
 <context>
+    <name>BatchRow</name>
+    <message>
+        <source>progress of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatchSummary</name>
     <message numerus="yes">
         <source>%1 and %n more</source>
@@ -53,6 +60,10 @@ Ondrix developers</source>
     </message>
     <message>
         <source>kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped after %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -153,19 +164,50 @@ Ondrix developers</source>
         <source>source could not be deleted</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatchWindow</name>
+    <message>
+        <source>batch progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>files being encoded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>encoder output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 done, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EncoderWindow</name>
+    <message>
+        <source>encoding progress</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>time left: unknown</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>time left: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>encoding progress</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -10,26 +10,12 @@
 #include "BatchPlaceLabel.h"
 #include "FrameAccessible.h"
 #include "ProcessLauncher.h"
+#include "TimeLeftText.h"
 
 namespace {
 
 // As many lines as the encoder's own status block and the lines around it take.
 constexpr std::size_t kShownLines = 12;
-
-QString TimeLeftText(const std::optional<EncoderProgress>& progress) {
-    if (!progress || !progress->secondsLeft) {
-        return EncoderWindow::tr("time left: unknown");
-    }
-    const int seconds = *progress->secondsLeft;
-    const QString clock =
-        seconds >= 3600
-            ? QStringLiteral("%1:%2:%3")
-                  .arg(seconds / 3600)
-                  .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                  .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-            : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return EncoderWindow::tr("time left: %1").arg(clock);
-}
 
 }  // namespace
 
@@ -111,5 +97,5 @@ void EncoderWindow::ShowProgress() {
     if (progress) {
         widgets_.progress->setValue(progress->percent);
     }
-    widgets_.timeLeft->setText(TimeLeftText(progress));
+    widgets_.timeLeft->setText(TimeLeftText(progress ? progress->secondsLeft : std::nullopt));
 }

@@ -3,33 +3,14 @@
 #include <QScreen>
 #include <algorithm>
 #include <set>
+#include <utility>
 
+#include "BatchWindow.h"
 #include "EncoderWindow.h"
 #include "ProcessLauncher.h"
+#include "ShowInState.h"
 
 namespace {
-
-void Show(EncoderWindow& window, ShowState showState) {
-    switch (showState) {
-        case ShowState::Hide:
-            break;
-        case ShowState::Minimize:
-        case ShowState::ShowMinimized:
-            // A minimized window cannot hold the focus, so it leaves it where it is.
-            window.setAttribute(Qt::WA_ShowWithoutActivating);
-            window.showMinimized();
-            break;
-        case ShowState::ShowNoActivate:
-            window.setAttribute(Qt::WA_ShowWithoutActivating);
-            window.show();
-            break;
-        case ShowState::Restore:
-            window.showNormal();
-            window.raise();
-            window.activateWindow();
-            break;
-    }
-}
 
 // Each slot of the cascade steps down by about a title bar and right; when the screen's height
 // is used up the next row of the cascade starts one step further right, so no two slots share
@@ -59,14 +40,66 @@ EncoderWindows::EncoderWindows(ProcessLauncher& launcher, QObject* parent)
             [this](RunId run, bool) { CloseWindow(run); });
 }
 
-EncoderWindows::~EncoderWindows() = default;
+EncoderWindows::~EncoderWindows() {
+    delete batchWindow_;
+}
+
+void EncoderWindows::BeginBatch(std::size_t jobs) {
+    batchJobs_ = jobs;
+    // A batch whose encoders have all ended leaves no window to the next one.
+    if (batchWindow_ != nullptr && !batchWindow_->Running()) {
+        CloseBatchWindow();
+    }
+    batchGoesOn_ = true;
+}
+
+void EncoderWindows::FileFinished() {
+    if (batchWindow_ != nullptr) {
+        batchWindow_->FileFinished();
+    }
+}
+
+void EncoderWindows::EndBatch() {
+    batchGoesOn_ = false;
+    CloseBatchWindowIfDone();
+}
 
 void EncoderWindows::OpenWindow(RunId run, ShowState showState) {
+    if (batchGoesOn_ && batchJobs_ >= 2) {
+        if (batchWindow_ == nullptr) {
+            OpenBatchWindow(showState);
+        }
+        batchWindow_->AddRun(run);
+        return;
+    }
     auto window = std::make_unique<EncoderWindow>(launcher_, run);
     const int slot = FreeSlot();
     PlaceInCascade(*window, slot);
-    Show(*window, showState);
+    ShowInState(*window, showState);
     windows_[run] = {std::move(window), slot};
+}
+
+// Shown once per batch, so it takes the focus at most once however many files follow.
+void EncoderWindows::OpenBatchWindow(ShowState showState) {
+    batchWindow_ = new BatchWindow(batchJobs_);
+    connect(batchWindow_, &BatchWindow::StopAsked, this, &EncoderWindows::StopAsked);
+    connect(batchWindow_, &BatchWindow::ProgressChanged, this, &EncoderWindows::BatchProgress);
+    ShowInState(*batchWindow_, showState);
+}
+
+void EncoderWindows::CloseBatchWindowIfDone() {
+    if (batchWindow_ != nullptr && !batchGoesOn_ && !batchWindow_->Running()) {
+        CloseBatchWindow();
+    }
+}
+
+void EncoderWindows::CloseBatchWindow() {
+    BatchWindow* window = std::exchange(batchWindow_, nullptr);
+    // Disconnected first: closing it by hand stops the batch, closing it here does not.
+    window->disconnect(this);
+    window->hide();
+    window->deleteLater();
+    emit BatchWindowClosed();
 }
 
 int EncoderWindows::FreeSlot() const {
@@ -82,6 +115,10 @@ int EncoderWindows::FreeSlot() const {
 }
 
 void EncoderWindows::ShowBatchPlace(RunId run, const BatchPlace& place) {
+    if (batchWindow_ != nullptr && batchWindow_->Shows(run)) {
+        batchWindow_->ShowBatchPlace(run, place);
+        return;
+    }
     const auto found = windows_.find(run);
     if (found != windows_.end()) {
         found->second.window->ShowBatchPlace(place);
@@ -89,6 +126,10 @@ void EncoderWindows::ShowBatchPlace(RunId run, const BatchPlace& place) {
 }
 
 void EncoderWindows::AddOutput(RunId run, const QByteArray& text) {
+    if (batchWindow_ != nullptr && batchWindow_->Shows(run)) {
+        batchWindow_->AddOutput(run, text);
+        return;
+    }
     const auto found = windows_.find(run);
     if (found != windows_.end()) {
         found->second.window->AddOutput(text);
@@ -96,6 +137,11 @@ void EncoderWindows::AddOutput(RunId run, const QByteArray& text) {
 }
 
 void EncoderWindows::CloseWindow(RunId run) {
+    if (batchWindow_ != nullptr && batchWindow_->Shows(run)) {
+        batchWindow_->EndRun(run);
+        CloseBatchWindowIfDone();
+        return;
+    }
     const auto found = windows_.find(run);
     if (found != windows_.end()) {
         found->second.window->Finish();

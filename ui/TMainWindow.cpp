@@ -53,6 +53,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       form_(this, scale),
       conversion_(*this, bus),
       encoderWindows_(conversion_.Launcher()),
+      taskbar_(bus),
       settings_(profilePath),
       chooser_(this),
       marquee_(InputEdit()) {
@@ -82,6 +83,7 @@ void TMainWindow::SetupWindow() {
     BuildCommandLine();
     conversion_.SetJobs(settings_.Jobs());
     AddAllCoresChoice();
+    ConnectBatchWindow();
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
     connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
@@ -103,6 +105,15 @@ void TMainWindow::AddAllCoresChoice() {
     // With one usable core there is nothing to switch to.
     choice->setEnabled(allCoresJobs_ >= 2);
     connect(choice, &QAction::toggled, this, &TMainWindow::EncodeOnAllCores);
+}
+
+void TMainWindow::ConnectBatchWindow() {
+    connect(&encoderWindows_, &EncoderWindows::StopAsked, this,
+            [this] { conversion_.Interrupt(); });
+    connect(&encoderWindows_, &EncoderWindows::BatchProgress, this,
+            [this](double fraction) { taskbar_.ShowProgress(fraction); });
+    connect(&encoderWindows_, &EncoderWindows::BatchWindowClosed, this,
+            [this] { taskbar_.Clear(); });
 }
 
 void TMainWindow::EncodeOnAllCores(bool on) {
@@ -211,6 +222,7 @@ void TMainWindow::StartConversion() {
     if (commandLine_.IsError()) {
         return;
     }
+    encoderWindows_.BeginBatch(conversion_.Jobs());
     conversion_.Start(ToLocalFileName(InputText()));
 }
 
@@ -307,8 +319,13 @@ void TMainWindow::EncoderLaunched(RunId run, const BatchPlace& place) {
     encoderWindows_.ShowBatchPlace(run, place);
 }
 
+void TMainWindow::FileFinished(const FinishedFile&) {
+    encoderWindows_.FileFinished();
+}
+
 void TMainWindow::BatchEnded(const std::vector<FinishedFile>&) {
     // The conversion has reported the batch; the window shows nothing more of it.
+    encoderWindows_.EndBatch();
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -322,6 +339,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 void TMainWindow::Done() {
     // Encoders still running finish their files alone; each output keeps the name it was given.
     conversion_.Stop();
+    encoderWindows_.EndBatch();
     tickTimer_->stop();
     SetScreenSaverAllowed(true);
     if (sessionEnding_) {

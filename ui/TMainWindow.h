@@ -16,6 +16,7 @@
 #include "EncoderWindows.h"
 #include "FileChooser.h"
 #include "FormStates.h"
+#include "LauncherEntry.h"
 #include "MainForm.h"
 #include "Marquee.h"
 #include "Settings.h"
@@ -60,6 +61,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     int PriorityPosition() const override;
     void ShowEraseFailure(const std::string& name) override;
     void EncoderLaunched(RunId run, const BatchPlace& place) override;
+    void FileFinished(const FinishedFile& file) override;
     void BatchEnded(const std::vector<FinishedFile>& files) override;
 
   protected:
@@ -74,6 +76,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void BindButton(const char* name, void (TMainWindow::*command)());
     void SetupWindow();
     void AddAllCoresChoice();
+    void ConnectBatchWindow();
     void EncodeOnAllCores(bool on);
     void Done();
 
@@ -95,6 +98,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     MainForm form_;
     Conversion conversion_;
     EncoderWindows encoderWindows_;
+    LauncherEntry taskbar_;
     Settings settings_;
     FileChooser chooser_;
     Marquee marquee_;

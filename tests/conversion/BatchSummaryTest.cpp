@@ -1,6 +1,7 @@
 #include "BatchSummary.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndWhyEachOtherWasKept) {
         std::vector<FinishedFile> files;
         QString body;
         QStringList lines;
+        std::optional<std::size_t> stoppedOf = std::nullopt;
     } kCases[] = {
         {"one file",
          {{"SONG.WAV", FileResult::Converted}},
@@ -114,10 +116,20 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndWhyEachOtherWasKept) {
         {"eleven kept: ten named, the terminal gets all", eleven,
          "1 of 12 converted; kept: " + FailedLines(1, 10).join(", ") + " and 1 more",
          QStringList{"1 of 12 converted"} + Prefixed("kept: ", FailedLines(1, 11))},
+        {"stopped by the user: the files in flight were stopped, the rest never begun",
+         {{"1.wav", FileResult::Converted},
+          {"2.wav", FileResult::Stopped},
+          {"3.wav", FileResult::FinalNameTaken},
+          {"4.wav", FileResult::Stopped}},
+         "stopped after 2 of 16; kept: 2.wav (stopped), 3.wav (3.mp3 already exists), 4.wav "
+         "(stopped)",
+         {"stopped after 2 of 16", "kept: 2.wav (stopped)", "kept: 3.wav (3.mp3 already exists)",
+          "kept: 4.wav (stopped)"},
+         16},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
-        const BatchSummary summary(c.files);
+        const BatchSummary summary(c.files, c.stoppedOf);
         EXPECT_EQ(summary.Body(), c.body);
         EXPECT_EQ(summary.Lines(), c.lines);
     }

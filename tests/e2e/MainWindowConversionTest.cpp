@@ -128,7 +128,8 @@ TEST_F(MainWindowConversionTest, SeveralEncodersAtOnceFinishTheBatchWithoutMoreT
     Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
     Press("StartButton");
     window_->TimerTick();
-    EXPECT_EQ(LameWindows().size(), 4);
+    EXPECT_EQ(LameWindows().size(), 1);
+    EXPECT_EQ(BatchRowsInFlight().size(), 4);
     ASSERT_TRUE(BatchEnds());
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{"1.mp3", "2.mp3", "3.mp3", "4.mp3", "5.mp3", "6.mp3"}));
@@ -243,7 +244,7 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsEveryRunningEncoderFinishAlo
     Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
     Control<QCheckBox>("ReplaceCheck")->setCheckState(Qt::Checked);
     Press("StartButton");
-    ASSERT_EQ(LameWindows().size(), 2);
+    ASSERT_EQ(BatchRowsInFlight().size(), 2);
     CloseWindow();
 
     for (const char* name : {"1.wav", "2.wav"}) {
@@ -280,7 +281,8 @@ TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaiting
         Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
         Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
         Press("StartButton");
-        EXPECT_EQ(LameWindows().size(), c.runningAtStart);
+        EXPECT_EQ(c.jobs == 1 ? LameWindows().size() : BatchRowsInFlight().size(),
+                  c.runningAtStart);
         Home().Write("wavs/release", "");
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -292,41 +294,52 @@ TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaiting
     }
 }
 
-// The LAME windows as the user sees them come and go: how many are up at once, whether one
-// ever covers another entirely, and the line naming each one's file, read as it closes.
+// The files in flight as the user sees them come and go: how many LAME windows are up at once,
+// how many rows of a parallel batch's window, and the line naming each file, read as its row
+// leaves.
 class LameWindowWatch : public QObject {
   public:
     LameWindowWatch() { qApp->installEventFilter(this); }
 
-    std::size_t mostShown = 0;
-    bool oneCoveredAnother = false;
+    std::size_t mostWindows = 0;
+    std::size_t mostRows = 0;
     QStringList places;
 
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
-        auto* window = qobject_cast<QWidget*>(object);
-        if (window == nullptr || !window->isWindow() || window->windowTitle() != "LAME") {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr) {
             return false;
         }
-        if (event->type() == QEvent::Show && shown_.insert(window).second) {
-            mostShown = std::max(mostShown, shown_.size());
-            for (const QWidget* other : shown_) {
-                oneCoveredAnother |=
-                    other != window && (other->frameGeometry().contains(window->frameGeometry()) ||
-                                        window->frameGeometry().contains(other->frameGeometry()));
-            }
-        } else if (event->type() == QEvent::Hide && shown_.erase(window) == 1) {
-            places << window->findChild<QLabel*>(QStringLiteral("BatchPlace"))->toolTip();
+        if (widget->isWindow() && widget->windowTitle() == "LAME") {
+            Count(windows_, mostWindows, widget, event);
+        } else if (widget->objectName() == "BatchRow" &&
+                   Count(rows_, mostRows, widget, event) == QEvent::Hide) {
+            places << widget->findChild<QLabel*>(QStringLiteral("BatchPlace"))->toolTip();
         }
         return false;
     }
 
   private:
-    std::set<QWidget*> shown_;
+    // The event's type when it showed or hid one more, otherwise none.
+    static QEvent::Type Count(std::set<QWidget*>& shown, std::size_t& most, QWidget* widget,
+                              QEvent* event) {
+        if (event->type() == QEvent::Show && shown.insert(widget).second) {
+            most = std::max(most, shown.size());
+            return QEvent::Show;
+        }
+        if (event->type() == QEvent::Hide && shown.erase(widget) == 1) {
+            return QEvent::Hide;
+        }
+        return QEvent::None;
+    }
+
+    std::set<QWidget*> windows_;
+    std::set<QWidget*> rows_;
 };
 
 // Four at once through the window, as the profile asks: each file through every check, one
-// LAME window for each encoder, none hiding another.
+// LAME window for the batch with a row for each encoder, a row leaving as its encoder ends.
 TEST_F(MainWindowConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
     const std::vector<std::string> good = {"1.wav", "2.wav", "4.wav", "6.wav", "7.wav", "8.wav"};
     for (const std::string& name : good) {
@@ -345,8 +358,8 @@ TEST_F(MainWindowConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
     Press("StartButton");
     ASSERT_TRUE(BatchEnds());
 
-    EXPECT_EQ(watch.mostShown, 4u);
-    EXPECT_FALSE(watch.oneCoveredAnother);
+    EXPECT_EQ(watch.mostWindows, 1u);
+    EXPECT_EQ(watch.mostRows, 4u);
     watch.places.sort();
     EXPECT_EQ(watch.places,
               (QStringList{"1.wav, 1 of 8", "2.wav, 2 of 8", "4.wav, 4 of 8", "5.wav, 5 of 8",

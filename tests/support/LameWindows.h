@@ -1,5 +1,6 @@
 #pragma once
-// The encoder windows open at the moment, found by their title as a user finds them.
+// The encoder windows open at the moment, found by their title as a user finds them, and the
+// rows of a parallel batch's window that show a file in flight.
 
 #include <QApplication>
 #include <QList>
@@ -10,6 +11,19 @@ inline QList<QWidget*> LameWindows() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->windowTitle() == QStringLiteral("LAME")) {
             found << widget;
+        }
+    }
+    return found;
+}
+
+// A row leaves the window's list (is hidden) once its file's encoder has ended.
+inline QList<QWidget*> BatchRowsInFlight() {
+    QList<QWidget*> found;
+    for (QWidget* window : LameWindows()) {
+        for (QWidget* row : window->findChildren<QWidget*>(QStringLiteral("BatchRow"))) {
+            if (!row->isHidden()) {
+                found << row;
+            }
         }
     }
     return found;

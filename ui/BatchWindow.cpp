@@ -1,0 +1,272 @@
+#include "BatchWindow.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "BatchEstimate.h"
+#include "BatchRow.h"
+#include "FrameAccessible.h"
+#include "TimeLeftText.h"
+
+namespace {
+
+// As many lines as the encoder's output keeps: enough to scroll back over what it printed.
+constexpr int kLoggedLines = 200;
+// Rows shown without scrolling; more places scroll.
+constexpr int kVisibleRows = 6;
+// The batch bar counts in hundredths of a file, as the encoders report their progress.
+constexpr int kBarStepsPerFile = 100;
+
+}  // namespace
+
+BatchWindow::BatchWindow(std::size_t places) : QWidget(nullptr, Qt::Window) {
+    setWindowTitle(QStringLiteral("LAME"));
+    setObjectName(QStringLiteral("BatchWindow"));
+    ReadWindowsAsFrames();
+    // Encoders still running must not keep the program alive once its main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    new QVBoxLayout(this);
+    CreateBatchPart();
+    CreateRows(places);
+    CreateConsole();
+    CreateStopButton();
+    const int character = fontMetrics().averageCharWidth();
+    resize(std::max(sizeHint().width(), 72 * character), sizeHint().height());
+    redrawTimer_.setSingleShot(true);
+    redrawTimer_.setInterval(kRepaintInterval);
+    connect(&redrawTimer_, &QTimer::timeout, this, &BatchWindow::Redraw);
+    elapsed_.start();
+}
+
+void BatchWindow::CreateBatchPart() {
+    widgets_.batchLine = new QLabel(this);
+    widgets_.batchLine->setObjectName(QStringLiteral("BatchLine"));
+    widgets_.batchLine->setTextFormat(Qt::PlainText);
+    widgets_.batchProgress = new QProgressBar(this);
+    widgets_.batchProgress->setObjectName(QStringLiteral("BatchProgress"));
+    widgets_.batchProgress->setAccessibleName(tr("batch progress"));
+    widgets_.batchProgress->setRange(0, 0);
+    layout()->addWidget(widgets_.batchLine);
+    layout()->addWidget(widgets_.batchProgress);
+}
+
+void BatchWindow::CreateRows(std::size_t places) {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the rows themselves, not to the area around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    widgets_.list = new QWidget(scroll);
+    widgets_.list->setObjectName(QStringLiteral("FilesInFlight"));
+    widgets_.list->setAccessibleName(tr("files being encoded"));
+    auto* rows = new QVBoxLayout(widgets_.list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = 0; i < places; ++i) {
+        auto* row = new BatchRow(widgets_.list);
+        connect(row, &BatchRow::Picked, this, &BatchWindow::Pick);
+        rows->addWidget(row);
+        rows_.push_back(row);
+    }
+    rows->addStretch();
+    scroll->setWidget(widgets_.list);
+    // Room for the rows that are shown at once, whatever the font; the rest scroll.
+    const int shown = std::min(static_cast<int>(places), kVisibleRows);
+    scroll->setMinimumHeight(shown * rows_.front()->sizeHint().height() +
+                             (shown - 1) * rows->spacing());
+    layout()->addWidget(scroll);
+}
+
+void BatchWindow::CreateConsole() {
+    widgets_.console = new QPlainTextEdit(this);
+    widgets_.console->setObjectName(QStringLiteral("EncoderLog"));
+    widgets_.console->setAccessibleName(tr("encoder output"));
+    widgets_.console->setReadOnly(true);
+    widgets_.console->setLineWrapMode(QPlainTextEdit::NoWrap);
+    widgets_.console->setMaximumBlockCount(kLoggedLines);
+    // Reached by Tab to read it back, never given the focus when the window opens.
+    widgets_.console->setFocusPolicy(Qt::TabFocus);
+    widgets_.console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout()->addWidget(widgets_.console);
+}
+
+void BatchWindow::CreateStopButton() {
+    widgets_.stop = new QPushButton(tr("stop"), this);
+    widgets_.stop->setObjectName(QStringLiteral("StopButton"));
+    // Return and Enter do not stop a batch by accident; Space on the button does.
+    widgets_.stop->setAutoDefault(false);
+    connect(widgets_.stop, &QPushButton::clicked, this, &BatchWindow::Stop);
+    auto* line = new QHBoxLayout;
+    line->addStretch();
+    line->addWidget(widgets_.stop);
+    static_cast<QVBoxLayout*>(layout())->addLayout(line);
+}
+
+void BatchWindow::AddRun(RunId run) {
+    const auto free = std::ranges::find_if(rows_, [](BatchRow* row) { return !row->Taken(); });
+    if (free == rows_.end()) {
+        return;
+    }
+    (*free)->Take(run);
+    if (*free == picked_) {
+        ShowPickedFromStart();
+    } else if (picked_ == nullptr || !picked_->Taken()) {
+        Pick(*free);
+    }
+}
+
+void BatchWindow::ShowBatchPlace(RunId run, const BatchPlace& place) {
+    if (BatchRow* row = RowOf(run)) {
+        row->SetPlace(place);
+    }
+    if (count_ == 0) {
+        count_ = place.count;
+        RedrawBatch();
+    }
+}
+
+void BatchWindow::AddOutput(RunId run, const QByteArray& text) {
+    if (BatchRow* row = RowOf(run)) {
+        row->AddOutput(text);
+        ScheduleRedraw();
+    }
+}
+
+void BatchWindow::EndRun(RunId run) {
+    BatchRow* row = RowOf(run);
+    if (row == nullptr) {
+        return;
+    }
+    if (row == picked_) {
+        LogPickedLines();
+        // The run has ended: its last line is done too, ended or not.
+        const std::string last = row->Output().Line(row->Output().DoneLines());
+        if (!last.empty()) {
+            widgets_.console->appendPlainText(QString::fromLocal8Bit(last));
+        }
+    }
+    row->Free();
+    ScheduleRedraw();
+}
+
+void BatchWindow::FileFinished() {
+    ++finished_;
+    ScheduleRedraw();
+}
+
+bool BatchWindow::Running() const {
+    return std::ranges::any_of(rows_, [](const BatchRow* row) { return row->Taken(); });
+}
+
+void BatchWindow::closeEvent(QCloseEvent* event) {
+    Stop();
+    event->accept();
+}
+
+void BatchWindow::Stop() {
+    if (stopAsked_) {
+        return;
+    }
+    stopAsked_ = true;
+    widgets_.stop->setEnabled(false);
+    emit StopAsked();
+}
+
+void BatchWindow::Pick(BatchRow* row) {
+    if (row == picked_) {
+        return;
+    }
+    if (picked_ != nullptr) {
+        picked_->SetPicked(false);
+    }
+    picked_ = row;
+    row->SetPicked(true);
+    ShowPickedFromStart();
+}
+
+void BatchWindow::ShowPickedFromStart() {
+    widgets_.console->clear();
+    loggedLines_ = 0;
+    LogPickedLines();
+}
+
+void BatchWindow::ScheduleRedraw() {
+    if (!redrawTimer_.isActive()) {
+        redrawTimer_.start();
+    }
+}
+
+// Only what changed: a row's bar and time left, the lines the picked run ended since, and the
+// batch's bar.
+void BatchWindow::Redraw() {
+    for (BatchRow* row : rows_) {
+        if (row->Taken()) {
+            row->Redraw();
+        }
+    }
+    LogPickedLines();
+    RedrawBatch();
+}
+
+void BatchWindow::RedrawBatch() {
+    if (count_ == 0) {
+        return;
+    }
+    std::vector<int> percents;
+    for (const BatchRow* row : rows_) {
+        if (row->Taken()) {
+            percents.push_back(row->Percent());
+        }
+    }
+    const BatchEstimate estimate =
+        EstimateBatch(finished_, count_, percents, static_cast<double>(elapsed_.elapsed()) / 1000);
+    const int steps = static_cast<int>(count_) * kBarStepsPerFile;
+    widgets_.batchProgress->setRange(0, steps);
+    widgets_.batchProgress->setValue(static_cast<int>(estimate.fraction * steps));
+    const QString files = tr("%1 of %2 files").arg(finished_).arg(count_);
+    widgets_.batchProgress->setFormat(files);
+    const QString line = tr("%1 done, %2").arg(files, TimeLeftText(estimate.secondsLeft));
+    if (widgets_.batchLine->text() != line) {
+        widgets_.batchLine->setText(line);
+    }
+    // A screen reader is told each file finished, not each second of the estimate.
+    if (widgets_.batchLine->accessibleName() != files) {
+        widgets_.batchLine->setAccessibleName(files);
+    }
+    emit ProgressChanged(estimate.fraction);
+}
+
+void BatchWindow::LogPickedLines() {
+    if (picked_ == nullptr || !picked_->Taken()) {
+        return;
+    }
+    const EncoderOutput& output = picked_->Output();
+    // Lines that scrolled off before a redraw reached them are passed over.
+    const std::size_t first = std::max(loggedLines_, output.FirstKeptLine());
+    const std::size_t end = output.DoneLines();
+    if (first >= end) {
+        return;
+    }
+    QStringList lines;
+    for (std::size_t line = first; line < end; ++line) {
+        lines << QString::fromLocal8Bit(output.Line(line));
+    }
+    widgets_.console->appendPlainText(lines.join(QLatin1Char('\n')));
+    loggedLines_ = end;
+}
+
+BatchRow* BatchWindow::RowOf(RunId run) const {
+    if (run == kNoRun) {
+        return nullptr;
+    }
+    const auto found =
+        std::ranges::find_if(rows_, [run](const BatchRow* row) { return row->Run() == run; });
+    return found == rows_.end() ? nullptr : *found;
+}
