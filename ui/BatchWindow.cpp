@@ -157,8 +157,15 @@ void BatchWindow::EndRun(RunId run) {
 }
 
 void BatchWindow::FileFinished() {
-    ++finished_;
+    ++filesFinished_;
     ScheduleRedraw();
+}
+
+void BatchWindow::Finish() {
+    finished_ = true;
+    redrawTimer_.stop();
+    Redraw();
+    close();
 }
 
 bool BatchWindow::Running() const {
@@ -166,7 +173,9 @@ bool BatchWindow::Running() const {
 }
 
 void BatchWindow::closeEvent(QCloseEvent* event) {
-    Stop();
+    if (!finished_) {
+        Stop();
+    }
     event->accept();
 }
 
@@ -226,11 +235,11 @@ void BatchWindow::RedrawBatch() {
         }
     }
     const BatchEstimate estimate =
-        EstimateBatch(finished_, count_, percents, static_cast<double>(elapsed_.elapsed()) / 1000);
+        EstimateBatch(filesFinished_, count_, percents, static_cast<double>(elapsed_.elapsed()) / 1000);
     const int steps = static_cast<int>(count_) * kBarStepsPerFile;
     widgets_.batchProgress->setRange(0, steps);
     widgets_.batchProgress->setValue(static_cast<int>(estimate.fraction * steps));
-    const QString files = tr("%1 of %2 files").arg(finished_).arg(count_);
+    const QString files = tr("%1 of %2 files").arg(filesFinished_).arg(count_);
     widgets_.batchProgress->setFormat(files);
     const QString line = tr("%1 done, %2").arg(files, TimeLeftText(estimate.secondsLeft));
     if (widgets_.batchLine->text() != line) {

@@ -33,6 +33,8 @@ class BatchWindow : public QWidget {
     void AddOutput(RunId run, const QByteArray& text);
     void EndRun(RunId run);
     void FileFinished();
+    // Shows what is still to be drawn and closes the window, without stopping anything.
+    void Finish();
     bool Shows(RunId run) const { return RowOf(run) != nullptr; }
     bool Running() const;
 
@@ -62,11 +64,12 @@ class BatchWindow : public QWidget {
     BatchRow* picked_ = nullptr;
     // The number of the picked run's line after the last one in the console.
     std::size_t loggedLines_ = 0;
-    std::size_t finished_ = 0;
+    std::size_t filesFinished_ = 0;
     std::size_t count_ = 0;
     QElapsedTimer elapsed_;
     QTimer redrawTimer_;
     bool stopAsked_ = false;
+    bool finished_ = false;
     struct {
         QLabel* batchLine = nullptr;
         QProgressBar* batchProgress = nullptr;

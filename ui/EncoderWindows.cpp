@@ -95,9 +95,8 @@ void EncoderWindows::CloseBatchWindowIfDone() {
 
 void EncoderWindows::CloseBatchWindow() {
     BatchWindow* window = std::exchange(batchWindow_, nullptr);
-    // Disconnected first: closing it by hand stops the batch, closing it here does not.
+    window->Finish();
     window->disconnect(this);
-    window->hide();
     window->deleteLater();
     emit BatchWindowClosed();
 }
