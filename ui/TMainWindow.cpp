@@ -1,6 +1,5 @@
 #include "TMainWindow.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -11,12 +10,12 @@
 #include <QScrollBar>
 #include <cstdio>
 
+#include "AllCoresChoice.h"
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
 #include "LocalFileName.h"
 #include "PathSized.h"
 #include "ShowMessageBox.h"
-#include "UsableCores.h"
 
 namespace {
 
@@ -80,8 +79,7 @@ void TMainWindow::SetupWindow() {
     priority->setRange(0, kPriorityMax);
     priority->setValue(kPriorityMax);
     BuildCommandLine();
-    conversion_.SetJobs(settings_.Jobs());
-    AddAllCoresChoice();
+    new AllCoresChoice(AddMenuChoice(tr("encode on all cores")), settings_, conversion_);
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
     connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
@@ -91,24 +89,6 @@ void TMainWindow::SetupWindow() {
     tickTimer_->start(kTickMs);
     auto* drops = new DropTarget(this);
     connect(drops, &DropTarget::Dropped, this, &TMainWindow::TakeDrop);
-}
-
-void TMainWindow::AddAllCoresChoice() {
-    // A number of two or more set by hand is the user's "all cores", given back when the item is
-    // checked again; otherwise it is every core this process may use.
-    allCoresJobs_ = settings_.Jobs() >= 2 ? settings_.Jobs() : UsableCores();
-    QAction* choice = AddMenuChoice(tr("encode on all cores"));
-    choice->setObjectName(QStringLiteral("AllCoresChoice"));
-    choice->setChecked(settings_.Jobs() >= 2);
-    // With one usable core there is nothing to switch to.
-    choice->setEnabled(allCoresJobs_ >= 2);
-    connect(choice, &QAction::toggled, this, &TMainWindow::EncodeOnAllCores);
-}
-
-void TMainWindow::EncodeOnAllCores(bool on) {
-    settings_.SetJobs(on ? allCoresJobs_ : 1);
-    // A batch under way keeps its number; the next one takes the new one.
-    conversion_.SetJobs(settings_.Jobs());
 }
 
 bool TMainWindow::focusNextPrevChild(bool next) {

@@ -73,8 +73,6 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
     void BindButton(const char* name, void (TMainWindow::*command)());
     void SetupWindow();
-    void AddAllCoresChoice();
-    void EncodeOnAllCores(bool on);
     void Done();
 
     QPlainTextEdit* InputEdit() const;
@@ -100,8 +98,6 @@ class TMainWindow : public TColorWindow, public BatchHost {
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;
-    // What "encode on all cores" sets when checked.
-    int allCoresJobs_ = 1;
 
     bool refusalShown_ = false;
     bool shutDown_ = false;
