@@ -13,7 +13,7 @@ Conversion::Conversion(BatchHost& frontEnd, QDBusConnection bus)
 
 void Conversion::Start(const std::string& inputText) {
     engine_.BeginBatch(inputText);
-    // With several places every one is free now; the first files need not wait for a tick. One
+    // With several jobs every one is free now; the first files need not wait for a tick. One
     // at a time keeps to its ticks.
     if (engine_.Jobs() > 1) {
         engine_.BatchStep();

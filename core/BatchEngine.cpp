@@ -66,7 +66,7 @@ void BatchEngine::BatchStep() {
         return;
     }
     inStep_ = true;
-    if (places_.Count() == 1) {
+    if (inFlight_.Jobs() == 1) {
         StepOneAtATime();
     } else {
         StepInParallel();
@@ -75,7 +75,7 @@ void BatchEngine::BatchStep() {
 }
 
 void BatchEngine::RunOrVerdictEnded() {
-    if (places_.Count() > 1) {
+    if (inFlight_.Jobs() > 1) {
         BatchStep();
     }
 }
@@ -96,15 +96,15 @@ void BatchEngine::StepOneAtATime() {
     }
     // A run the launcher still counts as running is taken as ended after the pause; what it
     // writes is left alone.
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        if (!places_[i].endTakenUp) {
-            places_[i].settled = FileResult::EncoderFailed;
-            places_[i].endTakenUp = true;
+    for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
+        if (!inFlight_[i].endTakenUp) {
+            inFlight_[i].settled = FileResult::EncoderFailed;
+            inFlight_[i].endTakenUp = true;
         }
     }
     FinishReady();
     // A verdict still out holds the batch until a later tick; a batch stopped meanwhile ends.
-    if (!places_.Empty() || !state_.Converting) {
+    if (!inFlight_.Empty() || !state_.Converting) {
         return;
     }
     if (searchExhausted_) {
@@ -119,12 +119,12 @@ void BatchEngine::StepInParallel() {
     // The launcher tells each run's end, so no grace is needed.
     TakeUpEndedRuns();
     FinishReady();
-    while (state_.Converting && !searchExhausted_ && places_.Free()) {
+    while (state_.Converting && !searchExhausted_ && inFlight_.HasRoom()) {
         LaunchCurrentMatch();
-        // A file that was not launched frees its place at once.
+        // A file that was not launched frees its job at once.
         FinishReady();
     }
-    if (state_.Converting && searchExhausted_ && places_.Empty()) {
+    if (state_.Converting && searchExhausted_ && inFlight_.Empty()) {
         EndBatch();
     }
 }
@@ -151,7 +151,7 @@ void BatchEngine::LaunchCurrentMatch() {
     if (!file.settled) {
         host_.EncoderLaunched(file.run, file.place);
     }
-    places_.Add(std::move(file));
+    inFlight_.Add(std::move(file));
     state_.LastName = state_.FindData.cFileName;
     services_.LfnFindNext(state_.FindData);
     searchExhausted_ = services_.DosFailed();
@@ -179,8 +179,8 @@ std::optional<FileResult> BatchEngine::Launch(InFlightFile& file) {
 }
 
 void BatchEngine::TakeUpEndedRuns() {
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        InFlightFile& file = places_[i];
+    for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
+        InFlightFile& file = inFlight_[i];
         if (!file.endTakenUp && launcher_.Outcome(file.run) != RunOutcome::Running) {
             TakeUpEnd(file);
         }
@@ -204,12 +204,12 @@ void BatchEngine::TakeUpEnd(InFlightFile& file) {
 }
 
 void BatchEngine::FinishReady() {
-    for (std::size_t i = 0; i < places_.InFlight();) {
-        if (!Ready(places_[i])) {
+    for (std::size_t i = 0; i < inFlight_.InFlight();) {
+        if (!Ready(inFlight_[i])) {
             ++i;
             continue;
         }
-        InFlightFile file = places_.Take(i);
+        InFlightFile file = inFlight_.Take(i);
         Finish(file);
     }
 }
@@ -274,10 +274,10 @@ bool BatchEngine::SourceUnchanged(const InFlightFile& file) const {
 }
 
 void BatchEngine::DropInFlight() {
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        if (places_[i].verification != kNoVerification) {
-            verifier_.Forget(places_[i].verification);
+    for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
+        if (inFlight_[i].verification != kNoVerification) {
+            verifier_.Forget(inFlight_[i].verification);
         }
     }
-    places_.Reset(jobs_);
+    inFlight_.Reset(jobs_);
 }

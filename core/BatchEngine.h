@@ -1,6 +1,6 @@
 #pragma once
 // Runs one input pattern as encoder runs, one step per 100 ms tick: one file at a time after a
-// pause of ticks, or several at once, each as soon as a place is free. Owns the batch state;
+// pause of ticks, or several at once, each as soon as one of them ends. Owns the batch state;
 // the window, the launcher, the verifier and the file services are borrowed.
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "BatchHost.h"
-#include "BatchPlaces.h"
 #include "EncoderLauncher.h"
 #include "FileResult.h"
+#include "InFlightFiles.h"
 #include "LfnFindData.h"
 #include "LfnServices.h"
 #include "OutputVerifier.h"
@@ -41,7 +41,7 @@ class BatchEngine {
     void BeginBatch(const std::string& inputText);
     // On each tick.
     void BatchStep();
-    // A run ended or a verdict arrived: with several places the batch steps at once, so that
+    // A run ended or a verdict arrived: with several jobs the batch steps at once, so that
     // short files do not wait for the next tick; one at a time keeps to its ticks.
     void RunOrVerdictEnded();
     // The window is closing: the files in flight are left as the encoder leaves them.
@@ -75,7 +75,7 @@ class BatchEngine {
     std::size_t jobs_ = 1;
     // The outcome of this engine's own search, apart from the shared flag other callers reset.
     bool searchExhausted_ = true;
-    BatchPlaces places_;
+    InFlightFiles inFlight_;
     // Every file of the current batch finished so far, by its place in the batch.
     std::map<std::size_t, FinishedFile> finished_;
     bool inStep_ = false;

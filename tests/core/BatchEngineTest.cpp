@@ -240,13 +240,13 @@ void Write(const TempDir& dir, const std::string& name, const std::string& conte
     dir.Write(name, content);
 }
 
-// A batch over the files a.wav to g.wav with `jobs` places and "replace original" on, whose
+// A batch over the files a.wav to g.wav with `jobs` jobs and "replace original" on, whose
 // runs go on until the script ends them. One character an event: '.' a tick, 'o' or 'n' ends
 // the oldest or newest run, 'v' gives the verdicts held back (a script with 'v' holds them); each
 // of these three is followed by the engine's call for a run's end. `launched` has, per event,
 // the number of runs launched so far. The files named in `failing` end with a failed run, and
 // the erase-failure box of `locked` ends the oldest run and ticks while it is open.
-struct PlacesCase {
+struct JobsCase {
     const char* label;
     std::size_t jobs;
     const char* script;
@@ -257,7 +257,7 @@ struct PlacesCase {
     const char* locked = nullptr;
 };
 
-void PrintTo(const PlacesCase& c, std::ostream* out) {
+void PrintTo(const JobsCase& c, std::ostream* out) {
     *out << c.label;
 }
 
@@ -269,7 +269,7 @@ std::vector<FinishedFile> AllConverted(const char* names) {
     return files;
 }
 
-class BatchPlacesTest : public BatchEngineTest, public testing::WithParamInterface<PlacesCase> {
+class BatchJobsTest : public BatchEngineTest, public testing::WithParamInterface<JobsCase> {
   protected:
     void EndRun(bool oldest) {
         const std::vector<RunId> runs = launcher_.RunningRuns();
@@ -292,11 +292,11 @@ class BatchPlacesTest : public BatchEngineTest, public testing::WithParamInterfa
         }
         engine_.RunOrVerdictEnded();
     }
-    void ExpectPlacesKept() { EXPECT_LE(launcher_.RunningRuns().size(), GetParam().jobs); }
+    void ExpectJobsKept() { EXPECT_LE(launcher_.RunningRuns().size(), GetParam().jobs); }
 };
 
-TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
-    const PlacesCase& c = GetParam();
+TEST_P(BatchJobsTest, LaunchesAsJobsFreeUpAndFinishesEachFileOnce) {
+    const JobsCase& c = GetParam();
     AddFiles({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav", "g.wav"});
     if (c.before) {
         c.before(dir_);
@@ -326,7 +326,7 @@ TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
     std::string launched;
     for (const char event : script) {
         Play(event);
-        ExpectPlacesKept();
+        ExpectJobsKept();
         launched += std::to_string(launcher_.requests.size());
     }
 
@@ -341,40 +341,40 @@ TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Jobs, BatchPlacesTest,
+    Jobs, BatchJobsTest,
     testing::Values(
         // A run's end does not count as a tick: nine ticks without an encoder still act.
-        PlacesCase{"OnePlaceKeepsToTheTicks", 1,
-                   "........o.........o.........o.........o.........o.........o.........o......."
-                   "..",
-                   "0000000111111111122222222223333333333444444444455555555556666666666777777777"
-                   "77",
-                   AllConverted("abcdefg")},
+        JobsCase{"OneJobKeepsToTheTicks", 1,
+                 "........o.........o.........o.........o.........o.........o.........o......."
+                 "..",
+                 "0000000111111111122222222223333333333444444444455555555556666666666777777777"
+                 "77",
+                 AllConverted("abcdefg")},
         // Runs that end last first still come in the batch's order.
-        PlacesCase{"ThreePlacesOverSevenFiles", 3, ".nnooooo", "34567777", AllConverted("abcdefg")},
-        PlacesCase{"SevenPlacesTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
-                   AllConverted("abcdefg")},
-        // A place waits for its file's verdict.
-        PlacesCase{"PendingVerdictsHoldTheirPlaces", 3, ".ooovooovov", "33336666777",
-                   AllConverted("abcdefg")},
-        PlacesCase{"FailureSkippedFilesAndEraseBoxInTheMiddle",
-                   3,
-                   ".ooo.o",
-                   "345555",
-                   {{"a.wav", FileResult::Converted},
-                    {"b.wav", FileResult::EncoderFailed},
-                    {"c.wav", FileResult::ProducedNameTaken},
-                    {"d.wav", FileResult::NotRegularFile},
-                    {"e.wav", FileResult::NotErased},
-                    {"f.wav", FileResult::Converted},
-                    {"g.wav", FileResult::Converted}},
-                   [](const TempDir& d) {
-                       Write(d, "c.wav.mp3", "earlier result");
-                       std::filesystem::remove(d.File("d.wav"));
-                       std::filesystem::create_directory(d.File("d.wav"));
-                   },
-                   {"b.wav"},
-                   "e.wav"}),
+        JobsCase{"ThreeJobsOverSevenFiles", 3, ".nnooooo", "34567777", AllConverted("abcdefg")},
+        JobsCase{"SevenJobsTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
+                 AllConverted("abcdefg")},
+        // A job waits for its file's verdict.
+        JobsCase{"PendingVerdictsHoldTheirJobs", 3, ".ooovooovov", "33336666777",
+                 AllConverted("abcdefg")},
+        JobsCase{"FailureSkippedFilesAndEraseBoxInTheMiddle",
+                 3,
+                 ".ooo.o",
+                 "345555",
+                 {{"a.wav", FileResult::Converted},
+                  {"b.wav", FileResult::EncoderFailed},
+                  {"c.wav", FileResult::ProducedNameTaken},
+                  {"d.wav", FileResult::NotRegularFile},
+                  {"e.wav", FileResult::NotErased},
+                  {"f.wav", FileResult::Converted},
+                  {"g.wav", FileResult::Converted}},
+                 [](const TempDir& d) {
+                     Write(d, "c.wav.mp3", "earlier result");
+                     std::filesystem::remove(d.File("d.wav"));
+                     std::filesystem::create_directory(d.File("d.wav"));
+                 },
+                 {"b.wav"},
+                 "e.wav"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
