@@ -1,13 +1,13 @@
 #include "Conversion.h"
 
 Conversion::Conversion(BatchHost& frontEnd, QDBusConnection bus)
-    : frontEnd_(frontEnd), engine_(files_, launcher_, verifier_, *this), reporter_(bus) {
-    // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
+    : frontEnd_(frontEnd), engine_(files_, launcher_, judge_, *this), reporter_(bus) {
+    // Queued, so that the step runs after the launcher or the judge has dealt with the end.
     connect(
         &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
         Qt::QueuedConnection);
     connect(
-        &verifier_, &ReadBackVerifier::VerdictReady, this, [this] { engine_.RunOrVerdictEnded(); },
+        &judge_, &ReadBackJudge::VerdictReady, this, [this] { engine_.RunOrVerdictEnded(); },
         Qt::QueuedConnection);
 }
 

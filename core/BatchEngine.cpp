@@ -35,9 +35,9 @@ std::optional<FileResult> Shortcoming(Verdict verdict) {
 
 }  // namespace
 
-BatchEngine::BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputVerifier& verifier,
+BatchEngine::BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputJudge& judge,
                          BatchHost& host)
-    : services_(services), launcher_(launcher), verifier_(verifier), host_(host) {}
+    : services_(services), launcher_(launcher), judge_(judge), host_(host) {}
 
 void BatchEngine::BeginBatch(const std::string& inputText) {
     state_.InputDir = inputText;
@@ -199,7 +199,7 @@ void BatchEngine::TakeUpEnd(InFlightFile& file) {
     } else if (emptyRemoved) {
         file.settled = FileResult::NotWholeMp3;
     } else {
-        file.verification = verifier_.Verify(state_.InputDir + file.place.name, produced);
+        file.judgement = judge_.Judge(state_.InputDir + file.place.name, produced);
     }
 }
 
@@ -215,7 +215,7 @@ void BatchEngine::FinishReady() {
 }
 
 bool BatchEngine::Ready(const InFlightFile& file) const {
-    return file.endTakenUp && (file.settled || verifier_.Result(file.verification));
+    return file.endTakenUp && (file.settled || judge_.Result(file.judgement));
 }
 
 void BatchEngine::Finish(InFlightFile& file) {
@@ -229,8 +229,8 @@ FileResult BatchEngine::FinishFile(InFlightFile& file) {
     if (file.settled) {
         return *file.settled;
     }
-    const Verdict verdict = verifier_.Result(file.verification).value_or(Verdict::Mp3Unreadable);
-    verifier_.Forget(file.verification);
+    const Verdict verdict = judge_.Result(file.judgement).value_or(Verdict::Mp3Unreadable);
+    judge_.Forget(file.judgement);
     // A verdict on another file than the one encoded says nothing of this output.
     if (!SourceUnchanged(file)) {
         return FileResult::SourceChanged;
@@ -275,8 +275,8 @@ bool BatchEngine::SourceUnchanged(const InFlightFile& file) const {
 
 void BatchEngine::DropInFlight() {
     for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
-        if (inFlight_[i].verification != kNoVerification) {
-            verifier_.Forget(inFlight_[i].verification);
+        if (inFlight_[i].judgement != kNoJudgement) {
+            judge_.Forget(inFlight_[i].judgement);
         }
     }
     inFlight_.Reset(jobs_);

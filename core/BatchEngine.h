@@ -1,7 +1,7 @@
 #pragma once
 // Runs one input pattern as encoder runs, one step per 100 ms tick: one file at a time after a
 // pause of ticks, or several at once, each as soon as one of them ends. Owns the batch state;
-// the window, the launcher, the verifier and the file services are borrowed.
+// the window, the launcher, the judge and the file services are borrowed.
 
 #include <cstdint>
 #include <map>
@@ -14,7 +14,7 @@
 #include "InFlightFiles.h"
 #include "LfnFindData.h"
 #include "LfnServices.h"
-#include "OutputVerifier.h"
+#include "OutputJudge.h"
 
 struct BatchState {
     bool Converting = false;
@@ -31,7 +31,7 @@ class BatchEngine {
   public:
     static constexpr unsigned kSearchAttributes = 0x3F;
 
-    BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputVerifier& verifier,
+    BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputJudge& judge,
                 BatchHost& host);
 
     // How many encoders the next batch may run at once; 1 (the least) keeps to the ticks.
@@ -69,7 +69,7 @@ class BatchEngine {
 
     LfnServices& services_;
     EncoderLauncher& launcher_;
-    OutputVerifier& verifier_;
+    OutputJudge& judge_;
     BatchHost& host_;
     BatchState state_;
     std::size_t jobs_ = 1;

@@ -11,7 +11,7 @@
 #include "BatchFiles.h"
 #include "EncoderLauncher.h"
 #include "FileResult.h"
-#include "OutputVerifier.h"
+#include "OutputJudge.h"
 #include "SourceIdentity.h"
 
 struct InFlightFile {
@@ -23,7 +23,7 @@ struct InFlightFile {
     // The run's end has been seen and acted on: its empty output removed or its output sent to
     // be judged.
     bool endTakenUp = false;
-    VerificationId verification = kNoVerification;
+    JudgementId judgement = kNoJudgement;
     // Known without waiting for a verdict: the file was never launched, or its run failed.
     std::optional<FileResult> settled;
 };

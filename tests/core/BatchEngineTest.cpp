@@ -19,7 +19,7 @@
 #include "EncoderContract.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
-#include "TestVerifier.h"
+#include "TestJudge.h"
 #include "TmpfsMount.h"
 
 // Failure messages show the kinds by number, in the order FileResult lists them.
@@ -131,9 +131,9 @@ class BatchEngineTest : public testing::Test {
     TempDir dir_;
     LfnServices services_;
     FakeLauncher launcher_;
-    TestVerifier verifier_;
+    TestJudge judge_;
     TestBatchHost host_;
-    BatchEngine engine_{services_, launcher_, verifier_, host_};
+    BatchEngine engine_{services_, launcher_, judge_, host_};
 };
 
 // One character a tick: '.' no encoder runs, 'r' an encoder runs, 'B' begins a batch over
@@ -156,7 +156,7 @@ class BatchTickTest : public BatchEngineTest, public testing::WithParamInterface
 TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
     AddFiles({"1.wav", "2.wav", "3.wav"});
     const std::string script = GetParam().script;
-    verifier_.holdAnswers = script.find('v') != std::string::npos;
+    judge_.holdAnswers = script.find('v') != std::string::npos;
     std::vector<int> launchTicks;
     std::vector<int> judgedTicks;
     int tick = 0;
@@ -166,18 +166,18 @@ TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
             continue;
         }
         if (c == 'v') {
-            verifier_.AnswerAll();
+            judge_.AnswerAll();
             continue;
         }
         launcher_.running = c == 'r';
         const std::size_t launches = launcher_.requests.size();
-        const std::size_t judged = verifier_.asked.size();
+        const std::size_t judged = judge_.asked.size();
         engine_.BatchStep();
         ++tick;
         if (launcher_.requests.size() > launches) {
             launchTicks.push_back(tick);
         }
-        if (verifier_.asked.size() > judged) {
+        if (judge_.asked.size() > judged) {
             judgedTicks.push_back(tick);
         }
     }
@@ -286,7 +286,7 @@ class BatchJobsTest : public BatchEngineTest, public testing::WithParamInterface
             return;
         }
         if (event == 'v') {
-            verifier_.AnswerAll();
+            judge_.AnswerAll();
         } else {
             EndRun(event == 'o');
         }
@@ -318,7 +318,7 @@ TEST_P(BatchJobsTest, LaunchesAsJobsFreeUpAndFinishesEachFileOnce) {
         };
     }
     const std::string script = c.script;
-    verifier_.holdAnswers = script.find('v') != std::string::npos;
+    judge_.holdAnswers = script.find('v') != std::string::npos;
     launcher_.holdRuns = true;
     host_.replaceOriginal = true;
     engine_.SetJobs(c.jobs);
@@ -337,7 +337,7 @@ TEST_P(BatchJobsTest, LaunchesAsJobsFreeUpAndFinishesEachFileOnce) {
         const std::string name = file.name.substr(0, 1);
         EXPECT_EQ(Exists(dir_.File(file.name)), file.result != FileResult::Converted) << name;
     }
-    EXPECT_EQ(verifier_.forgotten.size(), verifier_.asked.size());
+    EXPECT_EQ(judge_.forgotten.size(), judge_.asked.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -430,10 +430,10 @@ TEST_F(BatchEngineTest, AMatchThatIsNoRegularFileKeepsItsPlaceButIsNeverOpenedNo
         c.make(dir.File("m.wav"));
         LfnServices services;
         FakeLauncher launcher;
-        TestVerifier verifier;
+        TestJudge judge;
         TestBatchHost host;
         host.replaceOriginal = true;
-        BatchEngine engine(services, launcher, verifier, host);
+        BatchEngine engine(services, launcher, judge, host);
         engine.BeginBatch(dir.File("*.wav"));
         for (int tick = 0; tick < 100 && engine.State().Converting; ++tick) {
             engine.BatchStep();
@@ -462,7 +462,7 @@ constexpr std::size_t kCutAt = 400;
 // One source "song.wav" converted with "replace original" on (unless the row turns it off): how
 // the engine deals with it, and every byte left in the folder afterwards. In `left`, "MP3" is the
 // encoder's output, "MP3 cut" its first kCutAt bytes and "-> name" a link into the folder. The
-// verifier says `verdict`, or without one whether the output is a whole MP3.
+// judge says `verdict`, or without one whether the output is a whole MP3.
 struct FinishCase {
     const char* label;
     std::function<void(const TempDir&)> before;
@@ -497,7 +497,7 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
         launcher_.whileEncoding = [&](const std::string& output) { c.whileEncoding(dir_, output); };
     }
     host_.replaceOriginal = c.replaceOriginal;
-    verifier_.verdict = c.verdict;
+    judge_.verdict = c.verdict;
     engine_.BeginBatch(dir_.File("song.wav"));
     TickUntilIdle();
 
@@ -524,12 +524,12 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
     if (c.verdict) {
         const std::vector<std::pair<std::string, std::string>> asked = {
             {dir_.File("song.wav"), dir_.File("song.wav.mp3")}};
-        EXPECT_EQ(verifier_.asked, asked);
+        EXPECT_EQ(judge_.asked, asked);
     }
-    EXPECT_EQ(verifier_.forgotten.size(), verifier_.asked.size()) << "every verdict let go";
+    EXPECT_EQ(judge_.forgotten.size(), judge_.asked.size()) << "every verdict let go";
 }
 
-// A verifier's verdict on the output of a run that exited 0.
+// A judge's verdict on the output of a run that exited 0.
 FinishCase Judged(const char* label, Verdict verdict, FileResult result,
                   std::map<std::string, std::string> left) {
     return {label, {}, RunOutcome::Succeeded, {}, true, result, std::move(left), verdict};
@@ -994,13 +994,13 @@ TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
 
 TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsItGo) {
     AddFiles({"1.wav", "2.wav"});
-    verifier_.holdAnswers = true;
+    judge_.holdAnswers = true;
     engine_.BeginBatch(dir_.File("1.wav"));
     Tick(50);
     EXPECT_TRUE(engine_.State().Converting);
     EXPECT_TRUE(host_.endedBatches.empty());
     EXPECT_TRUE(Exists(dir_.File("1.wav.mp3")));
-    verifier_.AnswerAll();
+    judge_.AnswerAll();
     Tick(1);
     EXPECT_FALSE(engine_.State().Converting);
     EXPECT_EQ(host_.endedBatches.size(), 1u);
@@ -1008,10 +1008,10 @@ TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsIt
 
     engine_.BeginBatch(dir_.File("2.wav"));
     Tick(10);
-    ASSERT_EQ(verifier_.asked.size(), 2u);
-    EXPECT_TRUE(verifier_.Pending());
+    ASSERT_EQ(judge_.asked.size(), 2u);
+    EXPECT_TRUE(judge_.Pending());
     engine_.BeginBatch(dir_.File("2.wav"));
-    EXPECT_EQ(verifier_.forgotten, (std::vector<VerificationId>{1, 2}));
+    EXPECT_EQ(judge_.forgotten, (std::vector<JudgementId>{1, 2}));
 }
 
 TEST_F(BatchEngineTest, ARunUnseenForTheGraceIsTakenAsEndedAndWhatItWritesIsLeftAlone) {
@@ -1029,7 +1029,7 @@ TEST_F(BatchEngineTest, ARunUnseenForTheGraceIsTakenAsEndedAndWhatItWritesIsLeft
     EXPECT_EQ(FolderContents(dir_.Path()),
               (std::map<std::string, std::string>{{"song.wav", kWavHeader + "song.wav"},
                                                   {"song.wav.mp3", ""}}));
-    EXPECT_TRUE(verifier_.asked.empty());
+    EXPECT_TRUE(judge_.asked.empty());
 }
 
 TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
