@@ -16,7 +16,7 @@
 #include "BatchReporter.h"
 #include "LfnServices.h"
 #include "ProcessLauncher.h"
-#include "ReadBackVerifier.h"
+#include "ReadBackJudge.h"
 
 class Conversion : public QObject, private BatchHost {
     Q_OBJECT
@@ -60,7 +60,7 @@ class Conversion : public QObject, private BatchHost {
     BatchHost& frontEnd_;
     ProcessLauncher launcher_;
     LfnServices files_;
-    ReadBackVerifier verifier_;
+    ReadBackJudge judge_;
     BatchEngine engine_;
     BatchReporter reporter_;
     // The batch's runs that have not ended, for a stop to reach.

@@ -1,9 +1,7 @@
 #include "TMainWindow.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,12 +9,12 @@
 #include <QScrollBar>
 #include <cstdio>
 
+#include "AllCoresChoice.h"
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
 #include "LocalFileName.h"
 #include "PathSized.h"
 #include "ShowMessageBox.h"
-#include "UsableCores.h"
 
 namespace {
 
@@ -56,6 +54,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       taskbar_(bus),
       settings_(profilePath),
       chooser_(this),
+      input_(InputEdit(), conversion_.Files()),
       marquee_(InputEdit()) {
     setAttribute(Qt::WA_DeleteOnClose);
     BindButton("BrowseInputButton", &TMainWindow::BrowseInput);
@@ -81,8 +80,7 @@ void TMainWindow::SetupWindow() {
     priority->setRange(0, kPriorityMax);
     priority->setValue(kPriorityMax);
     BuildCommandLine();
-    conversion_.SetJobs(settings_.Jobs());
-    AddAllCoresChoice();
+    new AllCoresChoice(AddMenuChoice(tr("encode on all cores")), settings_, conversion_);
     ConnectBatchWindow();
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
@@ -95,18 +93,6 @@ void TMainWindow::SetupWindow() {
     connect(drops, &DropTarget::Dropped, this, &TMainWindow::TakeDrop);
 }
 
-void TMainWindow::AddAllCoresChoice() {
-    // A number of two or more set by hand is the user's "all cores", given back when the item is
-    // checked again; otherwise it is every core this process may use.
-    allCoresJobs_ = settings_.Jobs() >= 2 ? settings_.Jobs() : UsableCores();
-    QAction* choice = AddMenuChoice(tr("encode on all cores"));
-    choice->setObjectName(QStringLiteral("AllCoresChoice"));
-    choice->setChecked(settings_.Jobs() >= 2);
-    // With one usable core there is nothing to switch to.
-    choice->setEnabled(allCoresJobs_ >= 2);
-    connect(choice, &QAction::toggled, this, &TMainWindow::EncodeOnAllCores);
-}
-
 void TMainWindow::ConnectBatchWindow() {
     connect(&encoderWindows_, &EncoderWindows::StopAsked, this,
             [this] { conversion_.Interrupt(); });
@@ -114,12 +100,6 @@ void TMainWindow::ConnectBatchWindow() {
             [this](double fraction) { taskbar_.ShowProgress(fraction); });
     connect(&encoderWindows_, &EncoderWindows::BatchWindowClosed, this,
             [this] { taskbar_.Clear(); });
-}
-
-void TMainWindow::EncodeOnAllCores(bool on) {
-    settings_.SetJobs(on ? allCoresJobs_ : 1);
-    // A batch under way keeps its number; the next one takes the new one.
-    conversion_.SetJobs(settings_.Jobs());
 }
 
 bool TMainWindow::focusNextPrevChild(bool next) {
@@ -138,10 +118,6 @@ QPlainTextEdit* TMainWindow::InputEdit() const {
 
 QLineEdit* TMainWindow::Field(const char* name) const {
     return form_.Get<QLineEdit>(name);
-}
-
-QString TMainWindow::InputText() const {
-    return InputEdit()->toPlainText();
 }
 
 void TMainWindow::TimerTick() {
@@ -188,14 +164,8 @@ void TMainWindow::BrowseInput() {
     const QString path =
         chooser_.Choose(tr("PCM files") + QStringLiteral(" (*.wav)"), QStringLiteral("wav"));
     if (!path.isEmpty()) {
-        TakeInput(path);
+        input_.TakeFile(path);
     }
-}
-
-void TMainWindow::TakeInput(const QString& path) {
-    // A failed conversion leaves the result of the last good one; the flag is not examined.
-    const std::string& longName = conversion_.Files().LfnLongName(ToLocalFileName(path));
-    InputEdit()->setPlainText(FromLocalFileName(longName));
 }
 
 void TMainWindow::MakeBatch() {
@@ -204,11 +174,7 @@ void TMainWindow::MakeBatch() {
         !RequireInput()) {
         return;
     }
-    const QString text = InputText();
-    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        InputEdit()->setPlainText(text.left(slash + 1) + QStringLiteral("*.WAV"));
-    }
+    input_.MakeBatchPattern();
 }
 
 void TMainWindow::StartConversion() {
@@ -223,7 +189,7 @@ void TMainWindow::StartConversion() {
         return;
     }
     encoderWindows_.BeginBatch(conversion_.Jobs());
-    conversion_.Start(ToLocalFileName(InputText()));
+    conversion_.Start(ToLocalFileName(input_.Text()));
 }
 
 bool TMainWindow::RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon) {
@@ -251,11 +217,11 @@ bool TMainWindow::RequireBitrate() {
 }
 
 bool TMainWindow::RequireInput() {
-    if (!InputText().isEmpty()) {
+    if (!input_.Text().isEmpty()) {
         return true;
     }
     BrowseInput();
-    if (!InputText().isEmpty()) {
+    if (!input_.Text().isEmpty()) {
         return true;
     }
     ShowMessageBox(
@@ -282,24 +248,14 @@ void TMainWindow::OpenInput(const QString& path) {
         std::fputs(qPrintable(tr("ondrix: not a file: %1\n").arg(path)), stderr);
         return;
     }
-    TakeInput(path);
+    input_.TakeFile(path);
 }
 
 void TMainWindow::TakeDrop(const DroppedInput& drop) {
     if (RefusedWhileEncoderRuns()) {
         return;
     }
-    if (drop.kind == DroppedInput::Kind::WavFile) {
-        TakeInput(drop.path);
-        return;
-    }
-    // The folder's long form, so that the text is the one "make batch" makes from a file chosen
-    // in it; a folder gone meanwhile leaves the input as it was.
-    const std::string& longName = conversion_.Files().LfnLongName(ToLocalFileName(drop.path));
-    if (!conversion_.Files().DosFailed()) {
-        const QDir folder(FromLocalFileName(longName));
-        InputEdit()->setPlainText(folder.filePath(QStringLiteral("*.WAV")));
-    }
+    input_.TakeDrop(drop);
 }
 
 bool TMainWindow::ReplaceOriginalChecked() const {
