@@ -50,12 +50,28 @@ void BatchEngine::BeginBatch(const std::string& inputText) {
     // Files still in flight from an earlier batch are left as their encoders leave them.
     DropInFlight();
     finished_.clear();
+    interrupted_ = false;
     state_.Converting = true;
 }
 
 void BatchEngine::StopBatch() {
     state_.Converting = false;
     DropInFlight();
+}
+
+void BatchEngine::Interrupt() {
+    if (!state_.Converting) {
+        return;
+    }
+    interrupted_ = true;
+    // A verdict still out would lead to a rename; it is no longer waited for.
+    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
+        InFlightFile& file = places_[i];
+        if (file.endTakenUp && !file.settled) {
+            verifier_.Forget(file.verification);
+            file.settled = FileResult::Stopped;
+        }
+    }
 }
 
 void BatchEngine::BatchStep() {
@@ -106,7 +122,7 @@ void BatchEngine::StepOneAtATime() {
     if (!places_.Empty() || !state_.Converting) {
         return;
     }
-    if (searchExhausted_) {
+    if (searchExhausted_ || interrupted_) {
         EndBatch();
         return;
     }
@@ -118,12 +134,12 @@ void BatchEngine::StepInParallel() {
     // The launcher tells each run's end, so no grace is needed.
     TakeUpEndedRuns();
     FinishReady();
-    while (state_.Converting && !searchExhausted_ && places_.Free()) {
+    while (state_.Converting && !searchExhausted_ && !interrupted_ && places_.Free()) {
         LaunchCurrentMatch();
         // A file that was not launched frees its place at once.
         FinishReady();
     }
-    if (state_.Converting && searchExhausted_ && places_.Empty()) {
+    if (state_.Converting && (searchExhausted_ || interrupted_) && places_.Empty()) {
         EndBatch();
     }
 }
@@ -193,7 +209,9 @@ void BatchEngine::TakeUpEnd(InFlightFile& file) {
     services_.LfnDeleteEmpty(produced);
     const bool emptyRemoved = !services_.DosFailed();
     const RunOutcome outcome = launcher_.Outcome(file.run);
-    if (outcome != RunOutcome::Succeeded) {
+    if (interrupted_) {
+        file.settled = FileResult::Stopped;
+    } else if (outcome != RunOutcome::Succeeded) {
         file.settled = ResultOf(outcome);
     } else if (emptyRemoved) {
         file.settled = FileResult::NotWholeMp3;

@@ -46,6 +46,10 @@ class BatchEngine {
     void RunOrVerdictEnded();
     // The window is closing: the files in flight are left as the encoder leaves them.
     void StopBatch();
+    // The user interrupted the batch: nothing more is launched, renamed or deleted. Each file
+    // in flight ends as Stopped once its run has ended (stopping the runs is the caller's), and
+    // the batch then ends with the files finished so far.
+    void Interrupt();
 
     const BatchState& State() const { return state_; }
 
@@ -75,6 +79,7 @@ class BatchEngine {
     std::size_t jobs_ = 1;
     // The outcome of this engine's own search, apart from the shared flag other callers reset.
     bool searchExhausted_ = true;
+    bool interrupted_ = false;
     BatchPlaces places_;
     // Every file of the current batch finished so far, by its place in the batch.
     std::map<std::size_t, FinishedFile> finished_;

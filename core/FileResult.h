@@ -36,6 +36,9 @@ enum class FileResult {
     HeaderDisagrees,  // the MP3 holds all the sound and is renamed; the source's header is wrong
     NotAWav,          // the source does not start with a WAV or AIFF header
     NotErased,        // the source could not be deleted; the user was told
+    // The batch was interrupted while the file was in flight: whatever the encoder left keeps
+    // the produced name.
+    Stopped,
 };
 
 // For a file whose produced name could not be made (any failure but None).

@@ -1045,6 +1045,70 @@ TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
     EXPECT_TRUE(host_.endedBatches.empty());
 }
 
+// Interrupted with a file of each kind in flight: one whose verdict is out, one whose run has
+// ended unseen, one still running; none is renamed or deleted, and none after them is launched.
+TEST_F(BatchEngineTest, AnInterruptedBatchEndsWithEachFileInFlightStoppedAndNothingRenamed) {
+    AddFiles({"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"});
+    host_.replaceOriginal = true;
+    launcher_.holdRuns = true;
+    verifier_.holdAnswers = true;
+    engine_.SetJobs(3);
+    engine_.BeginBatch(dir_.File("*.wav"));
+    engine_.BatchStep();
+    ASSERT_EQ(launcher_.RunningRuns(), (std::vector<RunId>{1, 2, 3}));
+    launcher_.outcomes[1] = RunOutcome::Succeeded;
+    engine_.RunOrVerdictEnded();
+    ASSERT_EQ(verifier_.asked.size(), 1u);
+    launcher_.outcomes[2] = RunOutcome::Succeeded;
+
+    engine_.Interrupt();
+    verifier_.AnswerAll();
+    engine_.RunOrVerdictEnded();
+    EXPECT_TRUE(host_.endedBatches.empty()) << "a run is still going";
+    launcher_.outcomes[3] = RunOutcome::Failed;
+    engine_.RunOrVerdictEnded();
+
+    EXPECT_EQ(launcher_.requests.size(), 3u);
+    EXPECT_EQ(verifier_.asked.size(), 1u);
+    EXPECT_EQ(verifier_.forgotten, std::vector<VerificationId>{1});
+    EXPECT_EQ(host_.endedBatches,
+              (std::vector<std::vector<FinishedFile>>{{{"1.wav", FileResult::Stopped},
+                                                       {"2.wav", FileResult::Stopped},
+                                                       {"3.wav", FileResult::Stopped}}}));
+    std::map<std::string, std::string> left;
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"}) {
+        left[name] = kWavHeader + name;
+    }
+    for (const char* name : {"1.wav", "2.wav", "3.wav"}) {
+        left[std::string(name) + ".mp3"] = FakeMp3(dir_.File(name));
+    }
+    EXPECT_EQ(FolderContents(dir_.Path()), left);
+}
+
+TEST_F(BatchEngineTest, OneAtATimeAnInterruptKeepsWhatWasFinishedAndStopsTheRunningFile) {
+    AddFiles({"1.wav", "2.wav", "3.wav"});
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("*.wav"));
+    TickUntilLaunches(1);
+    launcher_.holdRuns = true;
+    TickUntilLaunches(2);
+    ASSERT_EQ(launcher_.RunningRuns(), std::vector<RunId>{2});
+
+    engine_.Interrupt();
+    launcher_.outcomes[2] = RunOutcome::Succeeded;
+    TickUntilIdle();
+
+    EXPECT_EQ(launcher_.requests.size(), 2u);
+    EXPECT_EQ(host_.endedBatches,
+              (std::vector<std::vector<FinishedFile>>{
+                  {{"1.wav", FileResult::Converted}, {"2.wav", FileResult::Stopped}}}));
+    EXPECT_EQ(FolderContents(dir_.Path()),
+              (std::map<std::string, std::string>{{"1.mp3", FakeMp3(dir_.File("1.wav"))},
+                                                  {"2.wav", kWavHeader + "2.wav"},
+                                                  {"2.wav.mp3", FakeMp3(dir_.File("2.wav"))},
+                                                  {"3.wav", kWavHeader + "3.wav"}}));
+}
+
 TEST_F(BatchEngineTest, NoMatchEndsSilently) {
     engine_.BeginBatch(dir_.File("*.wav"));
     TickUntilIdle();

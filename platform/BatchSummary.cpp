@@ -99,6 +99,8 @@ QString BatchSummary::Reason(const FinishedFile& file) {
             return tr("source is no WAV file");
         case FileResult::NotErased:
             return tr("source could not be deleted");
+        case FileResult::Stopped:
+            return tr("stopped");
         case FileResult::Converted:
             break;
     }
