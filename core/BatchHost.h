@@ -1,32 +1,14 @@
 #pragma once
 // What the batch engine reads from the window, the one failure it reports there (its words are
 // the window's), and what it reports of a batch's progress. Implemented by the main window and
-// by the tests.
+// by the tests; the values it hands over are BatchFiles'.
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "BatchFiles.h"
 #include "CommandLine.h"
 #include "EncoderLauncher.h"
-#include "FileResult.h"
-
-// A launched file's place in its batch, among the matches the search found at its start.
-struct BatchPlace {
-    std::string name;
-    std::size_t number = 0;  // from 1
-    std::size_t count = 0;
-};
-
-// One file of a batch, and how the engine dealt with it.
-struct FinishedFile {
-    std::string name;
-    FileResult result = FileResult::Converted;
-    // The encoder location the user set, for a file whose encoder could not be started.
-    std::string encoder = {};
-
-    bool operator==(const FinishedFile&) const = default;
-};
 
 class BatchHost {
   public:

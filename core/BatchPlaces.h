@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BatchHost.h"
+#include "BatchFiles.h"
 #include "EncoderLauncher.h"
 #include "FileResult.h"
 #include "OutputVerifier.h"

@@ -12,13 +12,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "OpenFolder.h"
 #include "WildcardMatch.h"
 
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
 
 bool IsDirectory(DIR* dir, const dirent& entry) {
     if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
@@ -32,7 +29,7 @@ bool IsDirectory(DIR* dir, const dirent& entry) {
 // search stays open.
 bool SnapshotMatches(const std::string& folder, const std::string& namePattern, bool admitFolders,
                      std::vector<std::string>& matches) {
-    const std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    const OpenFolder dir = OpenFolderAt(folder);
     if (!dir) {
         return false;
     }

@@ -1,15 +1,13 @@
 #include "Mp3FrameCheck.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "ReadAt.h"
 #include "RegularFile.h"
 
 namespace {
@@ -140,18 +138,7 @@ class FileSource {
     void Fill(std::uint64_t offset, std::size_t length) {
         start_ = offset;
         window_.resize(length);
-        std::size_t got = 0;
-        while (got < length) {
-            const ssize_t n =
-                pread(fd_, window_.data() + got, length - got, static_cast<off_t>(offset + got));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
+        const std::size_t got = ReadAt(fd_, window_.data(), length, offset);
         window_.resize(got);
     }
 

@@ -1,23 +1,22 @@
 #include "SoundExtent.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "ReadAt.h"
+#include "SoundHeader.h"
+
 namespace {
 
-constexpr std::uint64_t kContainerBytes = 12;
+constexpr std::uint64_t kContainerBytes = kSoundHeaderBytes;
 constexpr std::uint64_t kChunkHeaderBytes = 8;
 // A file of more chunks than this is not one a recorder wrote; walking it would only cost time.
 constexpr int kMostChunks = 4096;
 constexpr std::uint32_t kSizeInDs64 = 0xFFFFFFFF;
-
-enum class Container { Riff, Rifx, Rf64, Aiff };
 
 struct Chunk {
     std::string id;
@@ -33,20 +32,7 @@ class ChunkReader {
     std::uint64_t FileSize() const { return fileSize_; }
 
     bool Read(std::uint64_t offset, void* into, std::size_t length) const {
-        std::size_t got = 0;
-        auto* bytes = static_cast<char*>(into);
-        while (got < length) {
-            const ssize_t n =
-                pread(fd_, bytes + got, length - got, static_cast<off_t>(offset + got));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        return true;
+        return ReadAt(fd_, into, length, offset) == length;
     }
 
     std::optional<std::uint64_t> Number(std::uint64_t offset, int bytes) const {
@@ -93,28 +79,12 @@ std::uint64_t NextChunk(std::uint64_t start, std::uint64_t size) {
     return start + kChunkHeaderBytes + size + (size & 1);
 }
 
-std::optional<Container> ContainerOf(const ChunkReader& reader) {
+std::optional<SoundContainer> ContainerOf(const ChunkReader& reader) {
     std::array<char, kContainerBytes> header{};
     if (!reader.Read(0, header.data(), header.size())) {
         return std::nullopt;
     }
-    const std::string_view container(header.data(), 4);
-    const std::string_view form(header.data() + 8, 4);
-    if (form == "WAVE") {
-        if (container == "RIFF") {
-            return Container::Riff;
-        }
-        if (container == "RIFX") {
-            return Container::Rifx;
-        }
-        if (container == "RF64") {
-            return Container::Rf64;
-        }
-    }
-    if (container == "FORM" && (form == "AIFF" || form == "AIFC")) {
-        return Container::Aiff;
-    }
-    return std::nullopt;
+    return SoundContainerOf({header.data(), header.size()});
 }
 
 // Whether whole chunks follow from `offset` up to the end of the file (a missing last pad byte
@@ -207,7 +177,7 @@ std::optional<SoundExtent> FindSoundExtent(int fd) {
     if (!container) {
         return std::nullopt;
     }
-    const bool bigEndian = *container == Container::Rifx || *container == Container::Aiff;
+    const bool bigEndian = *container == SoundContainer::Rifx || *container == SoundContainer::Aiff;
     ChunkReader reader(fd, fileSize, bigEndian);
-    return *container == Container::Aiff ? FindAiffSound(reader) : FindWaveSound(reader);
+    return *container == SoundContainer::Aiff ? FindAiffSound(reader) : FindWaveSound(reader);
 }

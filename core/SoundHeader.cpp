@@ -1,40 +1,34 @@
 #include "SoundHeader.h"
 
-#include <unistd.h>
-
-#include <string_view>
-
+#include "ReadAt.h"
 #include "RegularFile.h"
 
-namespace {
-
-constexpr std::size_t kHeaderBytes = 12;
-
-bool IsSoundHeader(std::string_view header) {
+std::optional<SoundContainer> SoundContainerOf(std::string_view header) {
+    if (header.size() < kSoundHeaderBytes) {
+        return std::nullopt;
+    }
     const std::string_view container = header.substr(0, 4);
     const std::string_view form = header.substr(8, 4);
-    if (container == "RIFF" || container == "RIFX" || container == "RF64") {
-        return form == "WAVE";
-    }
-    return container == "FORM" && (form == "AIFF" || form == "AIFC");
-}
-
-bool ReadHeader(int fd, char (&header)[kHeaderBytes]) {
-    std::size_t got = 0;
-    while (got < kHeaderBytes) {
-        const ssize_t count = read(fd, header + got, kHeaderBytes - got);
-        if (count <= 0) {
-            return false;
+    if (form == "WAVE") {
+        if (container == "RIFF") {
+            return SoundContainer::Riff;
         }
-        got += static_cast<std::size_t>(count);
+        if (container == "RIFX") {
+            return SoundContainer::Rifx;
+        }
+        if (container == "RF64") {
+            return SoundContainer::Rf64;
+        }
     }
-    return true;
+    if (container == "FORM" && (form == "AIFF" || form == "AIFC")) {
+        return SoundContainer::Aiff;
+    }
+    return std::nullopt;
 }
-
-}  // namespace
 
 bool StartsWithSoundHeader(const std::string& path) {
     const RegularFile file(path);
-    char header[kHeaderBytes];
-    return file.IsOpen() && ReadHeader(file.Fd(), header) && IsSoundHeader({header, kHeaderBytes});
+    char header[kSoundHeaderBytes];
+    return file.IsOpen() && ReadAt(file.Fd(), header, kSoundHeaderBytes, 0) == kSoundHeaderBytes &&
+           SoundContainerOf({header, kSoundHeaderBytes});
 }

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "BatchHost.h"
+#include "BatchFiles.h"
 
 class BatchSummary {
     Q_DECLARE_TR_FUNCTIONS(BatchSummary)

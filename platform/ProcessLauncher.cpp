@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include "OpenFolder.h"
+
 namespace {
 
 // After each read the output rests this long, as long as the window waits between repaints. An
@@ -94,10 +96,6 @@ std::optional<RunOutcome> StartFailure(int startFd) {
     return StartFailureOf(error);
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
 // A process of the group that is neither gone nor a zombie, from its line in /proc.
 bool IsLiveMember(int procFd, const char* pid, pid_t group) {
     const int fd = openat(procFd, (std::string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
@@ -128,7 +126,7 @@ bool GroupHasLiveMember(pid_t group) {
     if (kill(-group, 0) != 0 && errno == ESRCH) {
         return false;
     }
-    const std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
+    const OpenFolder proc = OpenFolderAt("/proc");
     if (!proc) {
         return true;
     }

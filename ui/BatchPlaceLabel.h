@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-#include "BatchHost.h"
+#include "BatchFiles.h"
 
 class BatchPlaceLabel : public QLabel {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include <QDBusConnection>
 #include <vector>
 
-#include "BatchHost.h"
+#include "BatchFiles.h"
 #include "DesktopNotifier.h"
 
 class BatchReporter {

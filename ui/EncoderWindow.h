@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <chrono>
 
-#include "BatchHost.h"
+#include "BatchFiles.h"
 #include "EncoderLauncher.h"
 #include "EncoderOutput.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "BatchHost.h"
+#include "BatchFiles.h"
 #include "EncoderLauncher.h"
 
 class EncoderWindow;
