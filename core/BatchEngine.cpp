@@ -238,8 +238,9 @@ bool BatchEngine::Ready(const InFlightFile& file) const {
 void BatchEngine::Finish(InFlightFile& file) {
     const FileResult result = FinishFile(file);
     state_.LastResult = result;
-    finished_[file.place.number] = {file.place.name, result,
-                                    EncoderNotStarted(result) ? file.encoder : std::string()};
+    const FinishedFile& finished = finished_[file.place.number] = {
+        file.place.name, result, EncoderNotStarted(result) ? file.encoder : std::string()};
+    host_.FileFinished(finished);
 }
 
 FileResult BatchEngine::FinishFile(InFlightFile& file) {

@@ -23,6 +23,9 @@ class BatchHost {
 
     // Right after the run for `place.name` was started.
     virtual void EncoderLaunched(RunId run, const BatchPlace& place) = 0;
+    // Each file once the engine has dealt with it, in the order they finish. The window waits
+    // for the batch's end; a front end without one tells each file as it comes.
+    virtual void FileFinished(const FinishedFile& /*file*/) {}
     // The search is exhausted and its last file finished: every file of the batch, in order.
     // A batch that is stopped, replaced by a new one or matched nothing does not end here.
     virtual void BatchEnded(const std::vector<FinishedFile>& files) = 0;

@@ -736,7 +736,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"song.wav", kSong}, {"song.mp3", "MP3"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(BatchEngineTest, TellsEachLaunchedFilesPlaceAndEveryFileAtTheEnd) {
+TEST_F(BatchEngineTest, TellsEachLaunchedFilesPlaceEachFinishedFileAndEveryFileAtTheEnd) {
     AddFiles({"a.wav", "b.wav", "c.wav", "d.wav"});
     dir_.Write("b.wav.mp3", "earlier result");
     launcher_.whileEncoding = [this](const std::string&) {
@@ -761,6 +761,7 @@ TEST_F(BatchEngineTest, TellsEachLaunchedFilesPlaceAndEveryFileAtTheEnd) {
                                              {"b.wav", FileResult::ProducedNameTaken},
                                              {"c.wav", FileResult::Converted},
                                              {"d.wav", FileResult::Converted}};
+    EXPECT_EQ(host_.finishedFiles, files);
     EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
 }
 

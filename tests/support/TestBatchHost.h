@@ -25,6 +25,7 @@ class TestBatchHost : public BatchHost {
     void EncoderLaunched(RunId run, const BatchPlace& place) override {
         launched.emplace_back(run, place);
     }
+    void FileFinished(const FinishedFile& file) override { finishedFiles.push_back(file); }
     void BatchEnded(const std::vector<FinishedFile>& files) override {
         endedBatches.push_back(files);
     }
@@ -35,5 +36,6 @@ class TestBatchHost : public BatchHost {
     std::vector<std::string> eraseFailures;
     std::function<void()> whileBoxIsOpen;
     std::vector<std::pair<RunId, BatchPlace>> launched;
+    std::vector<FinishedFile> finishedFiles;
     std::vector<std::vector<FinishedFile>> endedBatches;
 };
