@@ -11,12 +11,6 @@
 
 namespace {
 
-const char* const kContext = "BatchCommand";
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate(kContext, text);
-}
-
 // The window's own words under the window's own name, so that one translation serves both.
 QString WindowText(const char* text) {
     return QCoreApplication::translate("TMainWindow", text);
@@ -77,6 +71,8 @@ QString NoName(const char* name) {
 }
 
 class Parser {
+    Q_DECLARE_TR_FUNCTIONS(BatchCommand)
+
   public:
     Parser();
 
@@ -97,7 +93,7 @@ class Parser {
 
 Parser::Parser() {
     parser_.setApplicationDescription(
-        Tr("Converts WAV and AIFF files to MP3 with lame, without a window, under the same rules "
+        tr("Converts WAV and AIFF files to MP3 with lame, without a window, under the same rules "
            "as the window: nothing is overwritten, and a source goes with --replace-original "
            "only when its MP3, read back, holds all of its sound. Exit status: 0 when every "
            "file was converted, 1 when any was kept, 2 for a usage error, 130 or 143 when "
@@ -106,9 +102,8 @@ Parser::Parser() {
     QCommandLineOption batch(QStringLiteral("batch"));
     batch.setFlags(QCommandLineOption::HiddenFromHelp);
     parser_.addOption(batch);
-    parser_.addOption(
-        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                           Tr(QT_TRANSLATE_NOOP("BatchCommand", "Displays this help."))));
+    parser_.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                         tr("Displays this help.")));
     AddValueOption(QStringLiteral("mode"),
                    QT_TRANSLATE_NOOP("BatchCommand",
                                      "The mode: mono, stereo, joint-stereo or mid-side-stereo."),
@@ -153,19 +148,19 @@ Parser::Parser() {
         QT_TRANSLATE_NOOP("BatchCommand", "One JSON object per finished file on standard output."));
     parser_.addPositionalArgument(
         QStringLiteral("INPUT"),
-        Tr("A WAV or AIFF file, a folder (its WAV files) or a pattern such as 'dir/*.wav'."),
+        tr("A WAV or AIFF file, a folder (its WAV files) or a pattern such as 'dir/*.wav'."),
         QStringLiteral("INPUT..."));
 }
 
 void Parser::AddValueOption(const QString& name, const char* description, const char* valueName,
                             const QString& defaultValue) {
-    QCommandLineOption option(name, Tr(description), Tr(valueName));
+    QCommandLineOption option(name, tr(description), tr(valueName));
     option.setDefaultValue(defaultValue);
     parser_.addOption(option);
 }
 
 void Parser::AddFlag(const QString& name, const char* description) {
-    parser_.addOption(QCommandLineOption(name, Tr(description)));
+    parser_.addOption(QCommandLineOption(name, tr(description)));
 }
 
 BatchCommand Parser::Read(const QStringList& arguments, const QString& storedEncoder,
@@ -179,8 +174,8 @@ BatchCommand Parser::Read(const QStringList& arguments, const QString& storedEnc
         command.kind = BatchCommand::Kind::Help;
         // The parser names the program as it was called, and knows nothing of --batch.
         const QString help = parser_.helpText();
-        command.text = Tr("Usage: ondrix --batch [OPTION...] INPUT...") +
-                       help.mid(help.indexOf(u'\n'));
+        command.text =
+            tr("Usage: ondrix --batch [OPTION...] INPUT...") + help.mid(help.indexOf(u'\n'));
         return command;
     }
     if (const std::optional<QString> error = Fill(command.request, storedEncoder, usableCores)) {
@@ -226,7 +221,7 @@ std::optional<QString> Parser::Fill(BatchRequest& request, const QString& stored
     }
     request.inputs = parser_.positionalArguments();
     if (request.inputs.isEmpty()) {
-        return Tr("no input: name a WAV or AIFF file, a folder or a pattern");
+        return tr("no input: name a WAV or AIFF file, a folder or a pattern");
     }
     return std::nullopt;
 }
@@ -239,7 +234,7 @@ std::optional<QString> Parser::FillMode(EncoderOptions& options) const {
             return std::nullopt;
         }
     }
-    return Tr("--mode takes mono, stereo, joint-stereo or mid-side-stereo, not '%1'").arg(mode);
+    return tr("--mode takes mono, stereo, joint-stereo or mid-side-stereo, not '%1'").arg(mode);
 }
 
 std::optional<QString> Parser::FillChecks(EncoderOptions& options) const {
@@ -247,7 +242,7 @@ std::optional<QString> Parser::FillChecks(EncoderOptions& options) const {
         const bool on = parser_.isSet(QLatin1String(check.name));
         const bool off = check.firstState && parser_.isSet(NoName(check.name));
         if (on && off) {
-            return Tr("--%1 and --%2 exclude each other")
+            return tr("--%1 and --%2 exclude each other")
                 .arg(QLatin1String(check.name), NoName(check.name));
         }
         options.*check.state = on || (check.firstState && !off);
@@ -260,14 +255,14 @@ std::optional<QString> Parser::FillNumbers(BatchRequest& request, int usableCore
     const QString priority = parser_.value(QStringLiteral("priority"));
     request.priority = priority.toInt(&whole);
     if (!whole || !SettingsForPriority(request.priority)) {
-        return Tr("--priority takes 0 to 4, not '%1'").arg(priority);
+        return tr("--priority takes 0 to 4, not '%1'").arg(priority);
     }
     request.jobs = usableCores;
     if (parser_.isSet(QStringLiteral("jobs"))) {
         const QString jobs = parser_.value(QStringLiteral("jobs"));
         request.jobs = jobs.toInt(&whole);
         if (!whole || request.jobs < 1) {
-            return Tr("--jobs takes a whole number from 1, not '%1'").arg(jobs);
+            return tr("--jobs takes a whole number from 1, not '%1'").arg(jobs);
         }
     }
     // As many as the profile's Jobs may ask for.

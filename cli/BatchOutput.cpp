@@ -96,8 +96,9 @@ void BatchOutput::FileDone(const FinishedFile& file) {
             ShowLine();
             return;
         case Form::Lines:
-            Write(out_, reason.isEmpty() ? tr("converted: %1\n").arg(source)
-                                         : tr("kept: %1 (%2)\n").arg(source, reason));
+            Write(out_, (reason.isEmpty() ? tr("converted: %1").arg(source)
+                                          : tr("kept: %1 (%2)").arg(source, reason)) +
+                            u'\n');
             return;
         case Form::Json: {
             const std::optional<std::string> output = OutputOf(file);
@@ -156,8 +157,8 @@ void BatchOutput::AllDone(const std::vector<FinishedFile>& files) {
     }
     const std::size_t notStarted = batch_.FileCount() - std::min(batch_.FileCount(), files.size());
     if (batch_.Interrupted() && notStarted > 0) {
-        Write(err_,
-              tr("interrupted: %n more not started\n", nullptr, static_cast<int>(notStarted)));
+        Write(err_, tr("interrupted: %n more not started", nullptr, static_cast<int>(notStarted)) +
+                        u'\n');
     }
 }
 

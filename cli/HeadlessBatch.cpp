@@ -54,7 +54,11 @@ void HeadlessBatch::CountFiles() {
         TLfnFindData found;
         services.LfnFindFirst(pattern, BatchEngine::kSearchAttributes, found);
         const std::size_t slash = pattern.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+        // Named as WithFolder names the finished files.
+        std::string folder = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+        if (folder == "./") {
+            folder.clear();
+        }
         for (const std::string& name : found.matches) {
             struct stat info {};
             const std::string path = folder + name;
