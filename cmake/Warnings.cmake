@@ -1,6 +1,6 @@
 # Every project target links this one interface target for its warning and sanitizer flags.
 add_library(ondrix_warnings INTERFACE)
-target_compile_options(ondrix_warnings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(ondrix_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
 if(ONDRIX_WERROR)
     target_compile_options(ondrix_warnings INTERFACE -Werror)
 endif()

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::uint8_t kGraceTicks = 8;
+// One at a time, the next file starts on the ninth tick without an encoder: a pause of 0.9 s.
+constexpr std::uint8_t kPauseTicks = 9;
 
 // What a verdict that keeps the output under its produced name says of it; nothing for a
 // verdict that lets it take the final name.
@@ -100,16 +101,16 @@ void BatchEngine::StepOneAtATime() {
         return;
     }
     // The first tick without an encoder sends the output to be judged, so that the judgement
-    // runs during the grace ticks.
+    // runs during the pause.
     TakeUpEndedRuns();
-    // The count rests above the grace while a verdict is awaited, so that it cannot wrap.
-    if (state_.WaitTicks <= kGraceTicks) {
+    // The count stops at the pause while a verdict is awaited, so that it cannot wrap.
+    if (state_.WaitTicks < kPauseTicks) {
         ++state_.WaitTicks;
-        if (state_.WaitTicks <= kGraceTicks) {
+        if (state_.WaitTicks < kPauseTicks) {
             return;
         }
     }
-    // A run the launcher still counts as running is taken as ended after the grace; what it
+    // A run the launcher still counts as running is taken as ended after the pause; what it
     // writes is left alone.
     for (std::size_t i = 0; i < places_.InFlight(); ++i) {
         if (!places_[i].endTakenUp) {

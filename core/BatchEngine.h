@@ -1,6 +1,6 @@
 #pragma once
 // Runs one input pattern as encoder runs, one step per 100 ms tick: one file at a time after a
-// grace of ticks, or several at once, each as soon as a place is free. Owns the batch state;
+// pause of ticks, or several at once, each as soon as a place is free. Owns the batch state;
 // the window, the launcher, the verifier and the file services are borrowed.
 
 #include <cstdint>

@@ -11,8 +11,9 @@ void WithdrawSizeStates(QWindow* window) {
     if (native == nullptr) {
         return;
     }
-    // Only Wayland's shell knows this resource; Qt keeps no other way to take a state back, since
-    // it sends only what differs from the state the compositor last configured.
+    // Only Wayland's shell knows this resource; Qt 6.4.2 keeps no other way to take a state back,
+    // since it sends only what differs from the state the compositor last configured. Drop when
+    // Qt's Wayland plugin refuses those states itself for a window of fixed size.
     auto* toplevel = static_cast<xdg_toplevel*>(
         native->nativeResourceForWindow(QByteArrayLiteral("xdg_toplevel"), window));
     if (toplevel == nullptr) {

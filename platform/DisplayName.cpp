@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "IsWayland.h"
+
 namespace {
 
 // The screen of an X display is one of its parts, not another display; "unix" names the local
@@ -27,7 +29,7 @@ QString DisplayName(const QString& platform) {
     if (platform == QStringLiteral("xcb")) {
         return QStringLiteral("x11-") + FileNameSafe(XDisplay(qEnvironmentVariable("DISPLAY")));
     }
-    if (platform.startsWith(QStringLiteral("wayland"))) {
+    if (IsWayland(platform)) {
         // The library's own default when the variable is unset.
         return FileNameSafe(qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0")));
     }

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "ProfileFile.h"
+#include "Settings.h"
 
 namespace {
 
-const QString kSection = QStringLiteral("Ondrix");
 const QString kJobsKey = QStringLiteral("Jobs");
 
-int Bounded(int jobs) {
+int WithinJobsRange(int jobs) {
     return std::clamp(jobs, 1, JobsSetting::kMostJobs);
 }
 
@@ -17,20 +17,20 @@ int Bounded(int jobs) {
 
 JobsSetting::JobsSetting(ProfileFile& profile) : profile_(profile) {
     bool number = false;
-    const int read = profile_.ReadString(kSection, kJobsKey, QString()).toInt(&number);
-    saved_ = number ? Bounded(read) : 1;
+    const int read = profile_.ReadString(kSettingsSection, kJobsKey, QString()).toInt(&number);
+    saved_ = number ? WithinJobsRange(read) : 1;
     jobs_ = saved_;
 }
 
 void JobsSetting::SetJobs(int jobs) {
-    jobs_ = Bounded(jobs);
+    jobs_ = WithinJobsRange(jobs);
 }
 
 bool JobsSetting::Save() {
     if (jobs_ == saved_) {
         return true;
     }
-    if (!profile_.WriteString(kSection, kJobsKey, QString::number(jobs_))) {
+    if (!profile_.WriteString(kSettingsSection, kJobsKey, QString::number(jobs_))) {
         return false;
     }
     saved_ = jobs_;

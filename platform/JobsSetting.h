@@ -1,7 +1,7 @@
 #pragma once
 // How many encoders a batch may run at once, as the profile's [Ondrix] Jobs: read once, written
 // back only when changed, so an untouched entry keeps its bytes. What the number does to a
-// batch is left to the engine, the file to ProfileFile.
+// batch is left to the engine, the file to ProfileFile; Settings holds it beside the other keys.
 
 class ProfileFile;
 
@@ -14,7 +14,7 @@ class JobsSetting {
     explicit JobsSetting(ProfileFile& profile);
 
     int Jobs() const { return jobs_; }
-    // Bounded to 1 to kMostJobs.
+    // Kept within 1 to kMostJobs.
     void SetJobs(int jobs);
     // Writes the entry when the number differs from the one read; false when that write failed.
     bool Save();

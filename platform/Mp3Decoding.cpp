@@ -107,9 +107,10 @@ std::optional<Mp3Measure> Mp3Decoding::Measure(std::uint64_t from, std::uint64_t
             return std::nullopt;
         }
         const std::uint64_t got = bytes / sizeof(float);
-        const std::uint64_t from = std::clamp(first, samples, samples + got) - samples;
-        const std::uint64_t to = std::clamp(end, samples, samples + got) - samples;
-        sum += SumOfSquares(std::span(block).subspan(from, to - from));
+        // The part of this block that lies inside the stretch asked for.
+        const std::uint64_t inFrom = std::clamp(first, samples, samples + got) - samples;
+        const std::uint64_t inTo = std::clamp(end, samples, samples + got) - samples;
+        sum += SumOfSquares(std::span(block).subspan(inFrom, inTo - inFrom));
         samples += got;
         if (result == MPG123_DONE) {
             break;

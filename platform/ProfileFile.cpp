@@ -163,7 +163,8 @@ void ReplaceValue(QByteArray& line, const QString& value) {
 QString ProfileFile::DefaultPath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     // The base directory rules ignore a relative value as if it were unset. Not QStandardPaths:
-    // this Qt takes a relative value as it is, so the profile would move with the current folder.
+    // Qt 6.4.2 takes a relative value as it is, so the profile would move with the current
+    // folder; drop when QStandardPaths ignores it as the rules say.
     if (!QDir::isAbsolutePath(base)) {
         base = QDir::homePath() + QStringLiteral("/.config");
     }

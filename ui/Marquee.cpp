@@ -5,12 +5,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
-namespace {
-
-// The longest text the marquee measures; longer texts scroll as if they ended there.
-constexpr int kTextLimit = 259;
-
-}  // namespace
+#include "PathSized.h"
 
 Marquee::Marquee(QPlainTextEdit* field) : field_(field) {
     newText_ = QObject::connect(field_, &QPlainTextEdit::textChanged, [this] { ShowFrom(0); });
@@ -23,7 +18,9 @@ Marquee::~Marquee() {
 
 void Marquee::Tick() {
     // The document's count holds the closing paragraph mark; it is had without copying the text.
-    const int length = std::min(field_->document()->characterCount() - 1, kTextLimit);
+    // The marquee measures a path-sized text at most; longer texts scroll as if they ended there.
+    const int length =
+        std::min(field_->document()->characterCount() - 1, static_cast<int>(kPathSizedChars));
     const int step = state_.Tick(length);
     // The view stops at either end of the text, wherever the count goes on to.
     ShowFrom(std::clamp(view_ + step, 0, length));

@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "IsWayland.h"
+
 bool EndsWithoutQtTeardown() {
-    return QGuiApplication::platformName() == QLatin1String("wayland");
+    return IsWayland(QGuiApplication::platformName());
 }
 
 void ExitNow(int code) {

@@ -16,16 +16,12 @@
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
 #include "LocalFileName.h"
+#include "PathSized.h"
 #include "ShowMessageBox.h"
 #include "UsableCores.h"
 
 namespace {
 
-const QString kSection = QStringLiteral("Ondrix");
-const QString kPathKey = QStringLiteral("Path");
-
-// Fields and the profile value are read into path-sized buffers: 259 characters and the end.
-constexpr qsizetype kReadLimit = 259;
 constexpr int kPriorityMax = 4;
 
 // The check states of start-up, in the order they are set.
@@ -39,16 +35,6 @@ const std::pair<const char*, bool> kFirstStates[] = {
 
 QString IntToPChar(int value) {
     return QString::number(value);
-}
-
-// The first kReadLimit characters; one outside the Basic Multilingual Plane counts once and is
-// never split.
-QString Bounded(const QString& text) {
-    qsizetype end = 0;
-    for (qsizetype count = 0; count < kReadLimit && end < text.size(); ++count) {
-        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
-    }
-    return text.left(end);
 }
 
 QString NotNumericText(NumericField field) {
@@ -78,8 +64,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       form_(this, scale),
       engine_(lfnServices_, launcher_, verifier_, *this),
       encoderWindows_(launcher_),
-      profile_(profilePath),
-      jobs_(profile_),
+      settings_(profilePath),
       reporter_(bus),
       chooser_(this),
       marquee_(InputEdit()) {
@@ -98,8 +83,7 @@ void TMainWindow::BindButton(const char* name, void (TMainWindow::*command)()) {
 }
 
 void TMainWindow::SetupWindow() {
-    storedLocation_ = profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation);
-    Field("EncoderEdit")->setText(Bounded(storedLocation_));
+    Field("EncoderEdit")->setText(PathSized(settings_.EncoderLocation()));
     SetInitialStates();
     InputEdit()->setEnabled(false);
     Field("ResampleEdit")->setEnabled(false);
@@ -108,7 +92,7 @@ void TMainWindow::SetupWindow() {
     priority->setRange(0, kPriorityMax);
     priority->setValue(kPriorityMax);
     BuildCommandLine();
-    engine_.SetJobs(jobs_.Jobs());
+    engine_.SetJobs(settings_.Jobs());
     AddAllCoresChoice();
     // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
     connect(
@@ -139,19 +123,19 @@ void TMainWindow::SetInitialStates() {
 void TMainWindow::AddAllCoresChoice() {
     // A number of two or more set by hand is the user's "all cores", given back when the item is
     // checked again; otherwise it is every core this process may use.
-    allCoresJobs_ = jobs_.Jobs() >= 2 ? jobs_.Jobs() : UsableCores();
+    allCoresJobs_ = settings_.Jobs() >= 2 ? settings_.Jobs() : UsableCores();
     QAction* choice = AddMenuChoice(tr("encode on all cores"));
     choice->setObjectName(QStringLiteral("AllCoresChoice"));
-    choice->setChecked(jobs_.Jobs() >= 2);
+    choice->setChecked(settings_.Jobs() >= 2);
     // With one usable core there is nothing to switch to.
     choice->setEnabled(allCoresJobs_ >= 2);
     connect(choice, &QAction::toggled, this, &TMainWindow::EncodeOnAllCores);
 }
 
 void TMainWindow::EncodeOnAllCores(bool on) {
-    jobs_.SetJobs(on ? allCoresJobs_ : 1);
+    settings_.SetJobs(on ? allCoresJobs_ : 1);
     // A batch under way keeps its places; the next one takes the new number.
-    engine_.SetJobs(jobs_.Jobs());
+    engine_.SetJobs(settings_.Jobs());
 }
 
 bool TMainWindow::focusNextPrevChild(bool next) {
@@ -325,9 +309,9 @@ void TMainWindow::BuildCommandLine() {
     options.crcProtection = Checked("CrcCheck");
     options.markCopyrighted = Checked("CopyrightCheck");
     options.markCopy = Checked("CopyCheck");
-    options.vbrQuality = Bounded(Field("QualityEdit")->text()).toStdString();
-    options.bitrate = Bounded(Field("BitrateEdit")->text()).toStdString();
-    options.resampleRate = Bounded(Field("ResampleEdit")->text()).toStdString();
+    options.vbrQuality = PathSized(Field("QualityEdit")->text()).toStdString();
+    options.bitrate = PathSized(Field("BitrateEdit")->text()).toStdString();
+    options.resampleRate = PathSized(Field("ResampleEdit")->text()).toStdString();
     commandLine_ = ::BuildCommandLine(options);
     if (const std::optional<NumericField> field = commandLine_.FailedField()) {
         form_.Get<QLabel>("ErrorStatic")->setText(NotNumericText(*field));
@@ -401,14 +385,8 @@ void TMainWindow::Done() {
     if (sessionEnding_) {
         return;
     }
-    if (!profile_.WriteString(kSection, kPathKey, LocationToSave()) || !jobs_.Save()) {
+    settings_.SetShownEncoderLocation(Field("EncoderEdit")->text());
+    if (!settings_.Save()) {
         ShowMessageBox(this, tr("error during modifing win.ini"));
     }
-}
-
-QString TMainWindow::LocationToSave() const {
-    // The field shows no more than the start of a long stored value; left as it was shown, the
-    // value is kept whole rather than cut to what the field could hold.
-    const QString shown = Field("EncoderEdit")->text();
-    return shown == Bounded(storedLocation_) ? storedLocation_ : shown;
 }

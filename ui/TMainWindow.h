@@ -16,13 +16,12 @@
 #include "DropTarget.h"
 #include "EncoderWindows.h"
 #include "FileChooser.h"
-#include "JobsSetting.h"
 #include "LfnServices.h"
 #include "MainForm.h"
 #include "Marquee.h"
 #include "ProcessLauncher.h"
-#include "ProfileFile.h"
 #include "ReadBackVerifier.h"
+#include "Settings.h"
 #include "TColorWindow.h"
 
 class QLineEdit;
@@ -81,7 +80,6 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void AddAllCoresChoice();
     void EncodeOnAllCores(bool on);
     void Done();
-    QString LocationToSave() const;
 
     QPlainTextEdit* InputEdit() const;
     QLineEdit* Field(const char* name) const;
@@ -105,15 +103,12 @@ class TMainWindow : public TColorWindow, public BatchHost {
     ReadBackVerifier verifier_;
     BatchEngine engine_;
     EncoderWindows encoderWindows_;
-    ProfileFile profile_;
-    JobsSetting jobs_;
+    Settings settings_;
     BatchReporter reporter_;
     FileChooser chooser_;
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;
-    // The encoder location as the profile held it at start.
-    QString storedLocation_;
     // What "encode on all cores" sets when checked.
     int allCoresJobs_ = 1;
 

@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
                                                   "v.",
                                                   {8, 34},
                                                   {{9}}}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 void Write(const TempDir& dir, const std::string& name, const std::string& content) {
     dir.Write(name, content);
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"b.wav"},
                    "e.wav"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
     AddFiles({"b.WAV", "a.wav", "notes.txt"});
@@ -734,7 +734,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    FileResult::NotErased,
                    {{"song.wav", kSong}, {"song.mp3", "MP3"}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(BatchEngineTest, TellsEachLaunchedFilesPlaceEachFinishedFileAndEveryFileAtTheEnd) {
     AddFiles({"a.wav", "b.wav", "c.wav", "d.wav"});

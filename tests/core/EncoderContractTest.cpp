@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NamingCase{"Utf8Extension", "song.wäv", "song.wäv.mp3", "song.mp3"},
                     NamingCase{"Utf8ShorterThanSeven", "äb", "äb.mp3", "äb.mp3mp3"},
                     NamingCase{"StrayByteIsOneCharacter", "a.w\xFFv", "a.w\xFFv.mp3", "a.mp3"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST(PriorityTest, PositionsGiveShowStateAndNiceness) {
     const struct {

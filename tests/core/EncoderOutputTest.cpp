@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"FarCursorMovesAreCut", "\x1b[99999Cx\nend\n", "\nend\n"},
                     ScreenCase{"ClearScreenKeepsTheCursorRow", "old\nlines\n\x1b[2Jnew\n",
                                "\n\nnew\n"}),
-    [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ScreenCase>& row) { return row.param.name; });
 
 struct ProgressCase {
     const char* name;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::nullopt},
         ProgressCase{"OtherText", "Encoding as 44.1 kHz j-stereo MPEG-1 Layer III (11x) 128 kbps",
                      std::nullopt}),
-    [](const testing::TestParamInfo<ProgressCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ProgressCase>& row) { return row.param.name; });
 
 TEST(EncoderOutput, KeepsTheLatestProgressAcrossOtherOutput) {
     EncoderOutput output;

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"Id3v2AndId3v1", kStereo44, "--add-id3v2 --tt title", true, true},
                     EncodingCase{"Id3v1Only", kStereo44, "--id3v1-only --tt title", false, true},
                     EncodingCase{"Id3v2Only", kStereo44, "--id3v2-only --tt title", true, false}),
-    [](const testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EncodingCase>& row) { return row.param.name; });
 
 // Two real CBR files whose frames are never padded, so every frame starts at a known offset.
 class Mp3FrameCheckDamage : public testing::Test {

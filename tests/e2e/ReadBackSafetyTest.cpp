@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         // next batch's run of the same source.
         KeepCase{"EmptyOutputAfterExitZero", Sound(Tone()), FileResult::NotWholeMp3, false,
                  "exit 0"}),
-    [](const testing::TestParamInfo<KeepCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KeepCase>& row) { return row.param.name; });
 
 // The names opened in a folder, told by the kernel as each open completes.
 class OpenWatch {
@@ -277,8 +277,8 @@ INSTANTIATE_TEST_SUITE_P(RealEncoder, ReadBackFullDisk,
                                                    .channels = 1,
                                                    .frames = 16000}},
                                          DiskCase{"WindowDefaults", "-m s -h -v -V 0 -p", Tone()}),
-                         [](const testing::TestParamInfo<DiskCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<DiskCase>& row) {
+                             return row.param.name;
                          });
 
 struct ReplaceCase {
@@ -341,6 +341,6 @@ INSTANTIATE_TEST_SUITE_P(
                      .channels = 2,
                      .frames = 33337},
                     " -b 128"}),
-    [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ReplaceCase>& row) { return row.param.name; });
 
 }  // namespace

@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"CopyrightAndCopy", "-c -o"}, OptionCase{"Mono8kCbr8", "-b 8", kMono8k},
         OptionCase{"Mono8kDefaults", kDefaults, kMono8k},
         OptionCase{"Mono8kTo48k", "--resample 48 -b 32", kMono8k}),
-    [](const testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OptionCase>& row) { return row.param.name; });
 
 struct KindCase {
     const char* name;
@@ -363,8 +363,8 @@ INSTANTIATE_TEST_SUITE_P(RealEncoder, JudgeOutputFullDisk,
                                                    .channels = 1,
                                                    .frames = 73000}},
                                          DiskCase{"WindowDefaults", kDefaults, Tone()}),
-                         [](const testing::TestParamInfo<DiskCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<DiskCase>& row) {
+                             return row.param.name;
                          });
 
 }  // namespace

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"ShowNoActivate", ShowState::ShowNoActivate, true, false, false},
                     ShowCase{"ShowMinimized", ShowState::ShowMinimized, true, true, false},
                     ShowCase{"Restore", ShowState::Restore, true, false, true}),
-    [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ShowCase>& row) { return row.param.name; });
 
 TEST_F(EncoderWindowsTest, ClosesWhenTheEncoderEnds) {
     const RunId run = LaunchScript("echo done", ShowState::Restore);

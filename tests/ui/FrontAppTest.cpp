@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"StateRequestThenClose", [] { RequestStateOnly(), MainWindow()->close(); }, true},
         EndCase{"Logout", [] { RequestSave(), SessionManagerQuit(); }, false},
         EndCase{"LogoutSavingStateOnly", [] { RequestStateOnly(), SessionManagerQuit(); }, false}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EndCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 

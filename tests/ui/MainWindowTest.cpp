@@ -342,8 +342,8 @@ TEST_P(MainWindowFontTest, EveryTextFitsItsBoxOrShowsWholeAsToolTip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowFontTest, testing::Values(9, 11, 13, 16, 20),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "pt";
+                         [](const testing::TestParamInfo<int>& row) {
+                             return std::to_string(row.param) + "pt";
                          });
 
 class AboutRecordingWindow : public TMainWindow {

@@ -52,8 +52,8 @@ TEST_P(ScreenFitTest, TheWindowAndItsFrameFitTheScreenWithEveryTextInItsCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopFonts, ScreenFitTest, testing::Values(9, 16, 20),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "pt";
+                         [](const testing::TestParamInfo<int>& row) {
+                             return std::to_string(row.param) + "pt";
                          });
 
 }  // namespace

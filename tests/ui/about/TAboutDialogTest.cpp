@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"MailButton",
                 [](TAboutDialog& d) { ButtonWithText(d, "ondrix@example.org")->click(); }, 1,
                 true}),
-    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EndCase>& row) { return row.param.name; });
 
 TEST_F(AboutDialogTest, MailButtonEndsTheBoxEvenWithoutAMailProgram) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
@@ -187,8 +187,8 @@ TEST_P(AboutDialogFontTest, EveryTextShowsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, AboutDialogFontTest, testing::Values(11, 13),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::to_string(info.param) + "pt";
+                         [](const testing::TestParamInfo<int>& row) {
+                             return std::to_string(row.param) + "pt";
                          });
 
 TEST_F(AboutDialogTest, ShowsItsDrawnIconsAtTheSystemIconSize) {

@@ -1,0 +1,20 @@
+# Fails when a source reaches another folder's header by a relative path: the link lines keep
+# the layers apart only for headers reached through a target's include folders. The folders
+# looked at are the source folders (each has a CMakeLists.txt), so no build folder is read.
+file(GLOB folder_lists ${ROOT}/*/CMakeLists.txt)
+set(patterns ${ROOT}/main.cpp)
+foreach(list IN LISTS folder_lists)
+    get_filename_component(folder ${list} DIRECTORY)
+    list(APPEND patterns ${folder}/*.cpp ${folder}/*.h)
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${patterns})
+set(found "")
+foreach(source IN LISTS sources)
+    file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
+    foreach(line IN LISTS lines)
+        string(APPEND found "\n  ${source}: ${line}")
+    endforeach()
+endforeach()
+if(found)
+    message(FATAL_ERROR "Headers of another folder reached by a relative path:${found}")
+endif()
