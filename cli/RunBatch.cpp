@@ -10,9 +10,9 @@
 #include "BatchCommand.h"
 #include "BatchInputs.h"
 #include "BatchOutput.h"
-#include "EncoderContract.h"
 #include "HeadlessBatch.h"
 #include "ProfileFile.h"
+#include "Settings.h"
 #include "StopSignals.h"
 #include "UsableCores.h"
 
@@ -36,11 +36,9 @@ int UsageError(const QString& reason) {
     return kUsageError;
 }
 
-// The encoder location the window would show at start.
+// The encoder location the window would show at start; never written back from here.
 QString StoredEncoder() {
-    return ProfileFile(ProfileFile::DefaultPath())
-        .ReadString(QStringLiteral("Ondrix"), QStringLiteral("Path"),
-                    QString::fromUtf8(kDefaultEncoderLocation));
+    return Settings(ProfileFile::DefaultPath()).EncoderLocation();
 }
 
 BatchOutput::Form FormOf(const BatchRequest& request) {

@@ -240,6 +240,28 @@ TEST_F(BatchCliTest, TheExitStatusSaysWhetherEveryFileWasConverted) {
     }
 }
 
+TEST_F(BatchCliTest, TheEncoderIsTheWindowsLameLocationUnlessGiven) {
+    std::filesystem::create_directories(dir_.File("config/ondrix"));
+    dir_.Write("config/ondrix/ondrix.ini", "[Ondrix]\nPath=/no/such/lame\n");
+    const struct {
+        const char* label;
+        QStringList options;
+        Record record;
+    } kCases[] = {
+        {"the profile's",
+         {},
+         {"in/a.wav", "-", "kept", "encoder could not be started: /no/such/lame not found"}},
+        {"given", {"--encoder", "lame"}, {"in/a.wav", "in/a.mp3", "converted", ""}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        AddWav("a.wav");
+        const Ended run = Ondrix(c.options + QStringList{"--json", "--replace-original", "in"});
+        EXPECT_EQ(Records(run.out), std::vector<Record>{c.record});
+    }
+    EXPECT_EQ(ReadFile(dir_.File("config/ondrix/ondrix.ini")), "[Ondrix]\nPath=/no/such/lame\n");
+}
+
 TEST_F(BatchCliTest, FoldersFilesAndPatternsAreTakenAsTheWindowTakesThemSubfoldersWhenAsked) {
     const std::set<std::string> given = {"in/tree/a.wav", "in/e.aif", "in/more/xa.wav",
                                          "in/more/xb.wav"};
