@@ -77,7 +77,7 @@ std::uintmax_t HeadlessBatch::BytesOf(const std::string& path) const {
 
 void HeadlessBatch::Start() {
     tick_.start(kTick);
-    BeginNext();
+    Step();
 }
 
 void HeadlessBatch::Interrupt() {
