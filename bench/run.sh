@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Measures Ondrix and prints one table: batches through the real window at one encoder at a time
 # and at one per usable core, and through `ondrix --batch`, side by side with the same encoder
-# command run by `xargs -P`; the
-# window's CPU and memory during them, idle and while an encoder floods its console; start-up
-# time, the file search over large folders, and the read-back judgement of 4-minute songs against
-# the encoder's own time with the main thread's tick meanwhile.
+# command run by `xargs -P`; the window's CPU and memory during them, idle and while an encoder
+# floods its console; start-up time, the file search over large folders, and the read-back
+# judgement of 4-minute songs against the encoder's own time with the main thread's tick
+# meanwhile.
 # Usage: bash bench/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -32,7 +32,7 @@ std::optional<std::string> OutputOf(const FinishedFile& file) {
     switch (file.result) {
         case FileResult::Converted:
         case FileResult::HeaderDisagrees:
-        case FileResult::NotAWav:
+        case FileResult::NotASoundFile:
         case FileResult::NotErased:
             return final;
         case FileResult::SourceChanged:

@@ -21,28 +21,15 @@ HeadlessBatch::HeadlessBatch(const BatchRequest& request, std::vector<std::strin
       replaceOriginal_(request.replaceOriginal),
       priority_(request.priority),
       patterns_(std::move(patterns)),
-      engine_(services_, launcher_, verifier_, *this) {
-    engine_.SetJobs(static_cast<std::size_t>(request.jobs));
-    // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
-    connect(
-        &launcher_, &ProcessLauncher::RunEnded, this,
-        [this](RunId run) {
-            running_.erase(run);
-            emit RunsChanged();
-            engine_.RunOrVerdictEnded();
-            Step();
-        },
-        Qt::QueuedConnection);
-    connect(
-        &verifier_, &ReadBackVerifier::VerdictReady, this,
-        [this] {
-            engine_.RunOrVerdictEnded();
-            Step();
-        },
-        Qt::QueuedConnection);
+      conversion_(*this) {
+    conversion_.SetJobs(static_cast<std::size_t>(request.jobs));
+    connect(&conversion_.Launcher(), &ProcessLauncher::RunEnded, this, [this](RunId run) {
+        running_.erase(run);
+        emit RunsChanged();
+    });
     tick_.setTimerType(Qt::CoarseTimer);
     connect(&tick_, &QTimer::timeout, this, [this] {
-        engine_.BatchStep();
+        conversion_.Tick();
         Step();
     });
     CountFiles();
@@ -85,9 +72,9 @@ void HeadlessBatch::Interrupt() {
         return;
     }
     interrupted_ = true;
-    engine_.Interrupt();
+    conversion_.Interrupt();
     for (const RunId run : running_) {
-        launcher_.Stop(run);
+        conversion_.Launcher().Stop(run);
     }
     Step();
 }
@@ -99,17 +86,13 @@ void HeadlessBatch::BeginNext() {
         emit AllDone(files_);
         return;
     }
-    engine_.BeginBatch(patterns_[nextPattern_++]);
-    // With several places every one is free now; one at a time keeps to its ticks.
-    if (engine_.Jobs() > 1) {
-        engine_.BatchStep();
-    }
+    conversion_.Start(patterns_[nextPattern_++]);
 }
 
 // A batch that matched nothing ends without a word, so the next one begins whenever the
 // engine is no longer converting.
 void HeadlessBatch::Step() {
-    while (!done_ && !engine_.State().Converting) {
+    while (!done_ && !conversion_.Engine().State().Converting) {
         BeginNext();
     }
 }
@@ -135,10 +118,12 @@ void HeadlessBatch::BatchEnded(const std::vector<FinishedFile>& files) {
     for (const FinishedFile& file : files) {
         files_.push_back(WithFolder(file));
     }
+    // Told from within the engine's step; the next batch begins once that step is over.
+    QTimer::singleShot(0, this, &HeadlessBatch::Step);
 }
 
 FinishedFile HeadlessBatch::WithFolder(FinishedFile file) const {
-    const std::string& folder = engine_.State().InputDir;
+    const std::string& folder = conversion_.Engine().State().InputDir;
     if (folder != "./") {
         file.name = folder + file.name;
     }

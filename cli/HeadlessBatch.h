@@ -1,8 +1,7 @@
 #pragma once
-// Drives the conversion without a window: owns the launcher, the file services, the read-back
-// and the engine, answers the engine's questions from the command line's request, ticks it as
-// the window does and runs the inputs' patterns one batch after another. What is told of the
-// files is left to whoever listens.
+// The conversion's host without a window: answers its questions from the command line's request,
+// ticks it as the window does and runs the inputs' patterns one batch after another. The work is
+// the Conversion's; what is told of the files is left to whoever listens.
 
 #include <QObject>
 #include <QTimer>
@@ -13,11 +12,8 @@
 #include <vector>
 
 #include "BatchCommand.h"
-#include "BatchEngine.h"
 #include "BatchHost.h"
-#include "LfnServices.h"
-#include "ProcessLauncher.h"
-#include "ReadBackVerifier.h"
+#include "Conversion.h"
 
 class HeadlessBatch : public QObject, public BatchHost {
     Q_OBJECT
@@ -65,10 +61,7 @@ class HeadlessBatch : public QObject, public BatchHost {
     std::vector<std::string> patterns_;
     std::size_t nextPattern_ = 0;
 
-    ProcessLauncher launcher_;
-    LfnServices services_;
-    ReadBackVerifier verifier_;
-    BatchEngine engine_;
+    Conversion conversion_;
     QTimer tick_;
     std::set<RunId> running_;
     std::vector<FinishedFile> files_;

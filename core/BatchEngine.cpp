@@ -278,7 +278,7 @@ FileResult BatchEngine::RemoveSource(const InFlightFile& file) {
         return FileResult::SourceChanged;
     }
     if (!StartsWithSoundHeader(source)) {
-        return FileResult::NotAWav;
+        return FileResult::NotASoundFile;
     }
     services_.LfnDelete(source);
     if (services_.DosFailed()) {

@@ -34,7 +34,7 @@ enum class FileResult {
     Mp3Unreadable,
     FinalNameTaken,   // a file of that name exists: the output keeps its name
     HeaderDisagrees,  // the MP3 holds all the sound and is renamed; the source's header is wrong
-    NotAWav,          // the source does not start with a WAV or AIFF header
+    NotASoundFile,    // the source does not start with a WAV or AIFF header
     NotErased,        // the source could not be deleted; the user was told
     // The batch was interrupted while the file was in flight: whatever the encoder left keeps
     // the produced name.

@@ -1,27 +1,23 @@
 #pragma once
-// The frame window: its fixed frame, the grey look of itself and its controls (or the desktop's
-// dark one), the right-click menu that stands in for the system menu and its keys, and the
-// screen-saver permission, which holds the screen saver off only while this window is the
-// active one. The controls are left to the derived window.
+// The frame window: a fixed-size top-level window with the program's look and a right-click menu
+// of what the program can do (the window manager keeps the title bar's own menu), read by a
+// screen reader as a frame, with the about box. Its look is FrameColors', its keys FrameKeys',
+// the screen saver ScreenSaverPolicy's; the controls are left to the derived window.
 
 #include <QDBusConnection>
 #include <QWidget>
 
-#include "ScreenSaverInhibitor.h"
-
 class QAction;
 class QMenu;
+class ScreenSaverPolicy;
 
 class TColorWindow : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr QRgb kBkColor = 0xFFC0C0C0;  // RGB(192, 192, 192)
-    static constexpr QRgb kTextColor = 0xFF000000;
-
     TColorWindow(const QString& title, QSize clientSize, QDBusConnection bus);
 
-    bool ScreenSaverAllowed() const { return screenSaverAllowed_; }
+    bool ScreenSaverAllowed() const;
     // While False and the window is active and not minimized, the desktop's idle screen saver
     // is held off.
     void SetScreenSaverAllowed(bool allowed);
@@ -33,19 +29,12 @@ class TColorWindow : public QWidget {
     // caller's.
     QAction* AddMenuChoice(const QString& text);
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Follows the desktop's palette when it turns dark or light.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void UpdateInhibit();
-    void OpenMenuFromKeyboard();
-    void ApplyColors();
-    void CreateSystemMenu();
+    void CreateMenu();
 
-    QMenu* sysMenu_ = nullptr;
+    QMenu* menu_ = nullptr;
     QAction* about_ = nullptr;
-    ScreenSaverInhibitor inhibitor_;
-    bool screenSaverAllowed_ = true;
+    ScreenSaverPolicy* screenSaver_ = nullptr;
 };

@@ -1,37 +1,25 @@
 #include "TMainWindow.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <cstdio>
 
+#include "AllCoresChoice.h"
 #include "CommandLineBuilder.h"
 #include "EncoderContract.h"
 #include "LocalFileName.h"
 #include "PathSized.h"
 #include "ShowMessageBox.h"
-#include "UsableCores.h"
 
 namespace {
 
 constexpr int kPriorityMax = 4;
-
-// The check states of start-up, in the order they are set.
-const std::pair<const char*, bool> kFirstStates[] = {
-    {"MonoRadio", false},       {"StereoRadio", true},      {"JointRadio", false},
-    {"MidSideRadio", false},    {"PsychoCheck", false},     {"Band21Check", false},
-    {"BlockTypesCheck", false}, {"HighQualityCheck", true}, {"VbrCheck", true},
-    {"SwapBytesCheck", false},  {"CrcCheck", true},         {"CopyrightCheck", false},
-    {"CopyCheck", false},
-};
 
 QString IntToPChar(int value) {
     return QString::number(value);
@@ -62,10 +50,9 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
                          CellScale scale)
     : TColorWindow(title, scale.Scaled(kClientSize), bus),
       form_(this, scale),
-      engine_(lfnServices_, launcher_, verifier_, *this),
-      encoderWindows_(launcher_),
+      conversion_(*this, bus),
+      encoderWindows_(conversion_.Launcher()),
       settings_(profilePath),
-      reporter_(bus),
       chooser_(this),
       marquee_(InputEdit()) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -84,7 +71,7 @@ void TMainWindow::BindButton(const char* name, void (TMainWindow::*command)()) {
 
 void TMainWindow::SetupWindow() {
     Field("EncoderEdit")->setText(PathSized(settings_.EncoderLocation()));
-    SetInitialStates();
+    SetFirstStates(form_);
     InputEdit()->setEnabled(false);
     Field("ResampleEdit")->setEnabled(false);
     Field("EncoderEdit")->setEnabled(false);
@@ -92,15 +79,7 @@ void TMainWindow::SetupWindow() {
     priority->setRange(0, kPriorityMax);
     priority->setValue(kPriorityMax);
     BuildCommandLine();
-    engine_.SetJobs(settings_.Jobs());
-    AddAllCoresChoice();
-    // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
-    connect(
-        &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
-        Qt::QueuedConnection);
-    connect(
-        &verifier_, &ReadBackVerifier::VerdictReady, this, [this] { engine_.RunOrVerdictEnded(); },
-        Qt::QueuedConnection);
+    new AllCoresChoice(AddMenuChoice(tr("encode on all cores")), settings_, conversion_);
     tickTimer_ = new QTimer(this);
     tickTimer_->setObjectName(QStringLiteral("TickTimer"));
     connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
@@ -110,32 +89,6 @@ void TMainWindow::SetupWindow() {
     tickTimer_->start(kTickMs);
     auto* drops = new DropTarget(this);
     connect(drops, &DropTarget::Dropped, this, &TMainWindow::TakeDrop);
-}
-
-void TMainWindow::SetInitialStates() {
-    for (const auto& [name, checked] : kFirstStates) {
-        form_.Get<QAbstractButton>(name)->setChecked(checked);
-    }
-    // Disabled, it stays unchecked: the resample option cannot be switched on.
-    form_.Get<QCheckBox>("ResampleCheck")->setEnabled(false);
-}
-
-void TMainWindow::AddAllCoresChoice() {
-    // A number of two or more set by hand is the user's "all cores", given back when the item is
-    // checked again; otherwise it is every core this process may use.
-    allCoresJobs_ = settings_.Jobs() >= 2 ? settings_.Jobs() : UsableCores();
-    QAction* choice = AddMenuChoice(tr("encode on all cores"));
-    choice->setObjectName(QStringLiteral("AllCoresChoice"));
-    choice->setChecked(settings_.Jobs() >= 2);
-    // With one usable core there is nothing to switch to.
-    choice->setEnabled(allCoresJobs_ >= 2);
-    connect(choice, &QAction::toggled, this, &TMainWindow::EncodeOnAllCores);
-}
-
-void TMainWindow::EncodeOnAllCores(bool on) {
-    settings_.SetJobs(on ? allCoresJobs_ : 1);
-    // A batch under way keeps its places; the next one takes the new number.
-    engine_.SetJobs(settings_.Jobs());
 }
 
 bool TMainWindow::focusNextPrevChild(bool next) {
@@ -156,13 +109,6 @@ QLineEdit* TMainWindow::Field(const char* name) const {
     return form_.Get<QLineEdit>(name);
 }
 
-bool TMainWindow::Checked(const char* name) const {
-    if (const auto* box = qobject_cast<QCheckBox*>(form_.Get<QAbstractButton>(name))) {
-        return box->checkState() == Qt::Checked;
-    }
-    return form_.Get<QRadioButton>(name)->isChecked();
-}
-
 QString TMainWindow::InputText() const {
     return InputEdit()->toPlainText();
 }
@@ -176,11 +122,11 @@ void TMainWindow::TimerTick() {
         readout->setText(priority);
     }
     marquee_.Tick();
-    engine_.BatchStep();
+    conversion_.Tick();
 }
 
 bool TMainWindow::RefusedWhileEncoderRuns() {
-    if (!launcher_.EncoderRunning()) {
+    if (!conversion_.EncoderRunning()) {
         return false;
     }
     // Files handed over by later starts arrive while the box is open; the one box answers them.
@@ -217,7 +163,7 @@ void TMainWindow::BrowseInput() {
 
 void TMainWindow::TakeInput(const QString& path) {
     // A failed conversion leaves the result of the last good one; the flag is not examined.
-    const std::string& longName = lfnServices_.LfnLongName(ToLocalFileName(path));
+    const std::string& longName = conversion_.Files().LfnLongName(ToLocalFileName(path));
     InputEdit()->setPlainText(FromLocalFileName(longName));
 }
 
@@ -245,12 +191,7 @@ void TMainWindow::StartConversion() {
     if (commandLine_.IsError()) {
         return;
     }
-    engine_.BeginBatch(ToLocalFileName(InputText()));
-    // With several places every one is free now; the first files need not wait for a tick. One
-    // at a time keeps to its ticks.
-    if (engine_.Jobs() > 1) {
-        engine_.BatchStep();
-    }
+    conversion_.Start(ToLocalFileName(InputText()));
 }
 
 bool TMainWindow::RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon) {
@@ -293,26 +234,7 @@ bool TMainWindow::RequireInput() {
 }
 
 void TMainWindow::BuildCommandLine() {
-    EncoderOptions options;
-    options.encoderLocation = ToLocalFileName(Field("EncoderEdit")->text());
-    options.mono = Checked("MonoRadio");
-    options.stereo = Checked("StereoRadio");
-    options.jointStereo = Checked("JointRadio");
-    options.midSideStereo = Checked("MidSideRadio");
-    options.disablePsychoAcoustics = Checked("PsychoCheck");
-    options.disableBand21Cutoff = Checked("Band21Check");
-    options.allowBlockTypes = Checked("BlockTypesCheck");
-    options.higherQuality = Checked("HighQualityCheck");
-    options.enableVbr = Checked("VbrCheck");
-    options.resample = Checked("ResampleCheck");
-    options.swapBytes = Checked("SwapBytesCheck");
-    options.crcProtection = Checked("CrcCheck");
-    options.markCopyrighted = Checked("CopyrightCheck");
-    options.markCopy = Checked("CopyCheck");
-    options.vbrQuality = PathSized(Field("QualityEdit")->text()).toStdString();
-    options.bitrate = PathSized(Field("BitrateEdit")->text()).toStdString();
-    options.resampleRate = PathSized(Field("ResampleEdit")->text()).toStdString();
-    commandLine_ = ::BuildCommandLine(options);
+    commandLine_ = ::BuildCommandLine(OptionsOf(form_));
     if (const std::optional<NumericField> field = commandLine_.FailedField()) {
         form_.Get<QLabel>("ErrorStatic")->setText(NotNumericText(*field));
     }
@@ -341,8 +263,8 @@ void TMainWindow::TakeDrop(const DroppedInput& drop) {
     }
     // The folder's long form, so that the text is the one "make batch" makes from a file chosen
     // in it; a folder gone meanwhile leaves the input as it was.
-    const std::string& longName = lfnServices_.LfnLongName(ToLocalFileName(drop.path));
-    if (!lfnServices_.DosFailed()) {
+    const std::string& longName = conversion_.Files().LfnLongName(ToLocalFileName(drop.path));
+    if (!conversion_.Files().DosFailed()) {
         const QDir folder(FromLocalFileName(longName));
         InputEdit()->setPlainText(folder.filePath(QStringLiteral("*.WAV")));
     }
@@ -365,8 +287,8 @@ void TMainWindow::EncoderLaunched(RunId run, const BatchPlace& place) {
     encoderWindows_.ShowBatchPlace(run, place);
 }
 
-void TMainWindow::BatchEnded(const std::vector<FinishedFile>& files) {
-    reporter_.Report(files);
+void TMainWindow::BatchEnded(const std::vector<FinishedFile>&) {
+    // The conversion has reported the batch; the window shows nothing more of it.
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -379,7 +301,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 
 void TMainWindow::Done() {
     // Encoders still running finish their files alone; each output keeps the name it was given.
-    engine_.StopBatch();
+    conversion_.Stop();
     tickTimer_->stop();
     SetScreenSaverAllowed(true);
     if (sessionEnding_) {

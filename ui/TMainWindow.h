@@ -1,26 +1,23 @@
 #pragma once
-// The program's window: the 100 ms tick, the four button commands, and the encoder location kept
-// in the profile; it is the engine's host. Its controls are MainForm's, drops DropTarget's, the
-// file dialog FileChooser's and the batch's report BatchReporter's; running a batch is left to
-// the engine it owns, the frame and its look to TColorWindow.
+// The program's window: the 100 ms tick, the four button commands, and the settings kept in the
+// profile; it is the conversion's host. Its controls are MainForm's, their states FormStates',
+// drops DropTarget's and the file dialog FileChooser's; running a batch and reporting it are
+// left to the Conversion it owns, the frame and its look to TColorWindow.
 
 #include <QDBusConnection>
 #include <QMessageBox>
 #include <QTimer>
 
-#include "BatchEngine.h"
 #include "BatchHost.h"
-#include "BatchReporter.h"
 #include "CellScale.h"
 #include "CommandLine.h"
+#include "Conversion.h"
 #include "DropTarget.h"
 #include "EncoderWindows.h"
 #include "FileChooser.h"
-#include "LfnServices.h"
+#include "FormStates.h"
 #include "MainForm.h"
 #include "Marquee.h"
-#include "ProcessLauncher.h"
-#include "ReadBackVerifier.h"
 #include "Settings.h"
 #include "TColorWindow.h"
 
@@ -55,7 +52,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     // the session's end.
     void EndWithSession() { sessionEnding_ = true; }
 
-    const BatchEngine& Engine() const { return engine_; }
+    const BatchEngine& Engine() const { return conversion_.Engine(); }
     const MarqueeState& InputMarquee() const { return marquee_.State(); }
 
     CommandLine CurrentCommandLine() const override { return commandLine_; }
@@ -76,15 +73,11 @@ class TMainWindow : public TColorWindow, public BatchHost {
 
     void BindButton(const char* name, void (TMainWindow::*command)());
     void SetupWindow();
-    void SetInitialStates();
-    void AddAllCoresChoice();
-    void EncodeOnAllCores(bool on);
     void Done();
 
     QPlainTextEdit* InputEdit() const;
     QLineEdit* Field(const char* name) const;
-    // A check box or radio button counts as checked only in its checked state.
-    bool Checked(const char* name) const;
+    bool Checked(const char* name) const { return ::Checked(form_, name); }
 
     // The checks of the commands; each shows its own box when it stops the command.
     bool RefusedWhileEncoderRuns();
@@ -98,19 +91,13 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void TakeDrop(const DroppedInput& drop);
 
     MainForm form_;
-    ProcessLauncher launcher_;
-    LfnServices lfnServices_;
-    ReadBackVerifier verifier_;
-    BatchEngine engine_;
+    Conversion conversion_;
     EncoderWindows encoderWindows_;
     Settings settings_;
-    BatchReporter reporter_;
     FileChooser chooser_;
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;
-    // What "encode on all cores" sets when checked.
-    int allCoresJobs_ = 1;
 
     bool refusalShown_ = false;
     bool shutDown_ = false;

@@ -725,7 +725,7 @@ INSTANTIATE_TEST_SUITE_P(
                    RunOutcome::Succeeded,
                    {},
                    true,
-                   FileResult::NotAWav,
+                   FileResult::NotASoundFile,
                    {{"song.wav", "just some text, no sound"}, {"song.mp3", "MP3"}}},
         FinishCase{"ReadOnlySourceIsNotErased",
                    [](const TempDir& d) { chmod(d.File("song.wav").c_str(), 0444); },

@@ -95,7 +95,7 @@ QString BatchSummary::Reason(const FinishedFile& file) {
                 .arg(FromLocalFileName(FinalName(ProducedName(file.name))));
         case FileResult::SourceChanged:
             return tr("source changed during encoding");
-        case FileResult::NotAWav:
+        case FileResult::NotASoundFile:
             return tr("source is no WAV file");
         case FileResult::NotErased:
             return tr("source could not be deleted");

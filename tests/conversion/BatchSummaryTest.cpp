@@ -65,7 +65,7 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndWhyEachOtherWasKept) {
           {"cut.wav", FileResult::NotWholeMp3},
           {"final.wav", FileResult::FinalNameTaken},
           {"moved.wav", FileResult::SourceChanged},
-          {"text.wav", FileResult::NotAWav},
+          {"text.wav", FileResult::NotASoundFile},
           {"locked.wav", FileResult::NotErased}},
          "1 of 15 converted; kept: bad option.wav (not started: an option is not a number), "
          "taken.wav (taken.wav.mp3 already exists), long.wav (name too long), cd.wav (folder is "
