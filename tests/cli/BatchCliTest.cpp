@@ -1,6 +1,7 @@
 // Whole runs of `ondrix --batch` as a script or a server starts it: the built program, the real
 // encoder, no display, no session bus, and a platform name no window could start on, so that a
 // run that made any window object would fail.
+#include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
 #include <sndfile.h>
@@ -14,12 +15,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Mp3Decoder.h"
@@ -299,6 +301,30 @@ TEST_F(BatchCliTest, FoldersFilesAndPatternsAreTakenAsTheWindowTakesThemSubfolde
     ExpectWholeMp3(In("tree/sub/deep/c.mp3"), 0.3, dir_);
 }
 
+// The state and parent of a process from its line in /proc; none once it has gone, which it may
+// do while the line is read.
+std::optional<std::pair<char, pid_t>> StateAndParent(const std::string& pid) {
+    const int fd = open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    char line[512];
+    const ssize_t count = read(fd, line, sizeof line - 1);
+    close(fd);
+    if (count <= 0) {
+        return std::nullopt;
+    }
+    line[count] = '\0';
+    // The name in parentheses may hold anything; the fields after it hold none.
+    const char* fields = std::strrchr(line, ')');
+    char state = 0;
+    int parent = 0;
+    if (fields == nullptr || std::sscanf(fields + 1, " %c %d", &state, &parent) != 2) {
+        return std::nullopt;
+    }
+    return std::pair(state, static_cast<pid_t>(parent));
+}
+
 // The processes the program has started and not yet reaped.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
     std::vector<pid_t> children;
@@ -307,14 +333,8 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        std::ifstream stat(entry.path() / "stat");
-        const std::string line((std::istreambuf_iterator<char>(stat)), {});
-        const std::size_t close = line.rfind(')');
-        char state = 0;
-        int ppid = 0;
-        if (close != std::string::npos &&
-            std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent &&
-            state != 'Z') {
+        const auto process = StateAndParent(name);
+        if (process && process->second == parent && process->first != 'Z') {
             children.push_back(std::stoi(name));
         }
     }
@@ -336,10 +356,8 @@ std::vector<pid_t> FreezeEncoders(pid_t program, std::size_t count) {
 }
 
 bool Gone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    const std::string line((std::istreambuf_iterator<char>(stat)), {});
-    const std::size_t close = line.rfind(')');
-    return close == std::string::npos || line[close + 2] == 'Z';
+    const auto process = StateAndParent(std::to_string(pid));
+    return !process || process->first == 'Z';
 }
 
 TEST_F(BatchCliTest, AStopSignalStopsTheRunningEncodersKeepsEverySourceAndRenamesNothing) {
