@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures Ondrix and prints one table: batches through the real window at one encoder at a time
-# and at one per usable core, side by side with the same encoder command run by `xargs -P`; the
-# window's CPU and memory during them, idle and while an encoder floods its console; start-up
-# time, the file search over large folders, and the read-back judgement of 4-minute songs against
-# the encoder's own time with the main thread's tick meanwhile.
+# and at one per usable core, and through `ondrix --batch`, side by side with the same encoder
+# command run by `xargs -P`; the window's CPU and memory during them, idle and while an encoder
+# floods its console; start-up time, the file search over large folders, and the read-back
+# judgement of 4-minute songs against the encoder's own time with the main thread's tick
+# meanwhile.
 # Usage: bash bench/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -73,6 +74,8 @@ batch_rows() {
 }
 batch_rows 16 20 1.3
 batch_rows 200 0.2 4
+# The same batches without a window.
+rows+="$(bash bench/batch-cli.sh "$build" "$work" "$cores")"$'\n'
 
 # The window idle, its input long enough for the marquee to scroll.
 long_input="$work/a folder whose name is long enough for the marquee to scroll/song.wav"

@@ -1,6 +1,6 @@
 #pragma once
 // The sentences that sum up an ended batch: how many of its files were converted and, for every
-// file whose source was kept, why. Where they are shown is left to the window.
+// file whose source was kept, why. Where they are shown is left to the front ends.
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -25,11 +25,12 @@ class BatchSummary {
     QString Body() const;
     // The first part of the body, then one line for each kept file, however many.
     QStringList Lines() const;
+    // Why the file's source was kept; empty for a converted file.
+    static QString Reason(const FinishedFile& file);
 
   private:
     QString Headline() const;
     static QString Kept(const FinishedFile& file);
-    static QString Reason(const FinishedFile& file);
 
     std::size_t total_ = 0;
     std::size_t converted_ = 0;

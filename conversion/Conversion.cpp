@@ -1,10 +1,14 @@
 #include "Conversion.h"
 
-Conversion::Conversion(BatchHost& frontEnd, QDBusConnection bus)
-    : frontEnd_(frontEnd), engine_(files_, launcher_, judge_, *this), reporter_(bus) {
-    // Queued, so that the step runs after the launcher or the judge has dealt with the end.
+Conversion::Conversion(BatchHost& frontEnd, QDBusConnection bus) : Conversion(frontEnd) {
+    reporter_.emplace(bus);
+}
+
+Conversion::Conversion(BatchHost& frontEnd)
+    : frontEnd_(frontEnd), engine_(files_, launcher_, judge_, *this) {
     connect(&launcher_, &ProcessLauncher::RunEnded, this,
             [this](RunId run) { running_.erase(run); });
+    // Queued, so that the step runs after the launcher or the judge has dealt with the end.
     connect(
         &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
         Qt::QueuedConnection);
@@ -62,6 +66,8 @@ void Conversion::FileFinished(const FinishedFile& file) {
 }
 
 void Conversion::BatchEnded(const std::vector<FinishedFile>& files) {
-    reporter_.Report(files, stoppedBatchSize_);
+    if (reporter_) {
+        reporter_->Report(files, stoppedBatchSize_);
+    }
     frontEnd_.BatchEnded(files);
 }

@@ -24,6 +24,8 @@ class Conversion : public QObject, private BatchHost {
   public:
     // The report goes to standard error and, over `bus`, to the desktop's notifications.
     Conversion(BatchHost& frontEnd, QDBusConnection bus);
+    // For a front end that reports each ended batch itself, from what its host is told.
+    explicit Conversion(BatchHost& frontEnd);
 
     // How many encoders the next batch may run at once; a batch under way keeps its number.
     void SetJobs(std::size_t jobs) { engine_.SetJobs(jobs); }
@@ -36,8 +38,9 @@ class Conversion : public QObject, private BatchHost {
     // The front end is going: the files in flight are left as their encoders leave them.
     void Stop() { engine_.StopBatch(); }
     // The user stops the batch: nothing more starts, every running encoder of it is stopped as
-    // closing its window stops it, and what each leaves keeps the produced name. The batch then
-    // ends with the files finished so far.
+    // closing its window stops it (stopping one a front end stopped already does nothing), and
+    // what each leaves keeps the produced name. The batch then ends with the files finished so
+    // far, each file in flight as stopped.
     void Interrupt();
 
     bool EncoderRunning() const { return launcher_.EncoderRunning(); }
@@ -62,7 +65,7 @@ class Conversion : public QObject, private BatchHost {
     LfnServices files_;
     ReadBackJudge judge_;
     BatchEngine engine_;
-    BatchReporter reporter_;
+    std::optional<BatchReporter> reporter_;
     // The batch's runs that have not ended, for a stop to reach.
     std::set<RunId> running_;
     // The number of files of a batch the user stopped, for its summary.

@@ -15,6 +15,7 @@ packages=(
     libwayland-dev wayland-protocols  # the compositor's shell requests the frame takes back
     weston qt6-wayland  # the windows on a Wayland compositor of the tests' own
     at-spi2-core  # the accessibility registry that the screen-reader test asks
+    parallel  # the batch without a window spread over folders, as the README shows
     fonts-dejavu-core  # the font the window's pixel table was drawn for
 )
 

@@ -8,7 +8,7 @@ execute_process(
     COMMAND "${LUPDATE}" -silent -extensions cpp,h,ui -no-obsolete -locations none
         -source-language en
         "${SOURCE_DIR}/main.cpp" "${SOURCE_DIR}/platform" "${SOURCE_DIR}/conversion"
-        "${SOURCE_DIR}/ui"
+        "${SOURCE_DIR}/ui" "${SOURCE_DIR}/cli"
         "${SOURCE_DIR}/resources/about"
         -ts "${OUTPUT}"
     RESULT_VARIABLE result)

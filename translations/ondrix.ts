@@ -31,6 +31,174 @@ Ondrix developers</source>
         <source>Displays this help.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Converts without a window; ondrix --batch --help lists its options.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatchCommand</name>
+    <message>
+        <source>As &quot;disable psycho-accoustics&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;disable band 21 cutoff&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;allow block types&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;higher quality&quot; (on; --no-higher-quality: off).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;enable vbr&quot; (on; --no-vbr: off).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;swap bytes&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;CRC error protection&quot; (on; --no-crc: off).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;mark as copyrighted&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;mark as copy&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converts WAV and AIFF files to MP3 with lame, without a window, under the same rules as the window: nothing is overwritten, and a source goes with --replace-original only when its MP3, read back, holds all of its sound. Exit status: 0 when every file was converted, 1 when any was kept, 2 for a usage error, 130 or 143 when interrupted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The mode: mono, stereo, joint-stereo or mid-side-stereo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;bitrate [kbps] (vbr min. bitrate)&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kbps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As &quot;quality (0=highest, 9=lowest)&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resamples to this rate in kHz (off).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deletes each source once its MP3 holds all of its sound.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The encoder (the window&apos;s lame location, else lame).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How many encoders run at once (the usable cores).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The encoder&apos;s priority, 0 (idle) to 4 (highest).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0..4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Also converts the WAV files of subfolders.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One JSON object per finished file on standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A WAV or AIFF file, a folder (its WAV files) or a pattern such as &apos;dir/*.wav&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: ondrix --batch [OPTION...] INPUT...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no input: name a WAV or AIFF file, a folder or a pattern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--mode takes mono, stereo, joint-stereo or mid-side-stereo, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 and --%2 exclude each other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--priority takes 0 to 4, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--jobs takes a whole number from 1, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BatchOutput</name>
+    <message>
+        <source>converted: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 done, %3 running, %4 left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>interrupted: %n more not started</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BatchPlaceLabel</name>
@@ -363,6 +531,17 @@ Ondrix developers</source>
     </message>
     <message>
         <source>n/a</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunBatch</name>
+    <message>
+        <source>Try &apos;ondrix --batch --help&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no such file or folder: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

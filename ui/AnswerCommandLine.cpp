@@ -30,6 +30,12 @@ std::optional<int> AnswerCommandLine(int& argc, char** argv) {
         QCoreApplication::translate("AnswerCommandLine", "Displays this help."));
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
+    // Only listed: main() takes a command line with it elsewhere before this is reached.
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("batch"),
+        QCoreApplication::translate(
+            "AnswerCommandLine",
+            "Converts without a window; ondrix --batch --help lists its options.")));
     AddFileArgument(parser);
     // Qt's own options (-platform, -display and the like) are not known here; they are not
     // errors, since the window's application takes them.
