@@ -14,6 +14,7 @@
 #include <set>
 
 #include "LameWindows.h"
+#include "Mp3Decoder.h"
 #include "PrivateBus.h"
 #include "RecordingNotifications.h"
 #include "RecordingTaskbar.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kBatchTimeoutMs = 120000;
+constexpr int kLongMs = 300000;
 const QString kApplication = QStringLiteral("application://org.ondrix.Ondrix.desktop");
 
 // What the user saw of the batch window: how many were up at once, the most rows, the file
@@ -144,7 +146,11 @@ TEST_F(BatchWindowTest, StopEndsEveryRunningEncoderAndStartsNoMoreKeepingEverySo
         SCOPED_TRACE(c.label);
         std::filesystem::remove_all(Folder().toStdString());
         QDir().mkpath(Folder());
-        WriteWavs(8, 120000);
+        // Three long enough to be stopped midway, five that are never begun.
+        WriteWavs(8, 1000);
+        for (int i = 1; i <= 3; ++i) {
+            WriteWav(File(std::to_string(i) + ".wav"), {.milliseconds = kLongMs});
+        }
         PrivateBus bus;
         ASSERT_TRUE(bus.Running());
         RecordingNotifications notifications(bus, {"body"});
@@ -168,8 +174,11 @@ TEST_F(BatchWindowTest, StopEndsEveryRunningEncoderAndStartsNoMoreKeepingEverySo
 
         EXPECT_EQ(Left(), (QStringList{"1.wav", "1.wav.mp3", "2.wav", "2.wav.mp3", "3.wav",
                                        "3.wav.mp3", "4.wav", "5.wav", "6.wav", "7.wav", "8.wav"}));
+        // Each encoder was stopped midway, not left to finish.
         for (const char* output : {"1.wav.mp3", "2.wav.mp3", "3.wav.mp3"}) {
-            EXPECT_GT(std::filesystem::file_size(File(output)), 0u) << output;
+            const long frames = DecodedStereoFrames(File(output), Home().File("decoded.wav"));
+            EXPECT_GT(frames, 0) << output;
+            EXPECT_LT(frames, 44100L * kLongMs / 1000 / 2) << output;
         }
         ASSERT_TRUE(notifications.WaitForShown(1));
         EXPECT_EQ(notifications.Shown().front().body,
