@@ -72,8 +72,8 @@ batch_rows() {
     row "$label: window's peak memory, Jobs=$cores (goal: $((40 + 3 * cores)) MB)" "$(calc "%.1f" "$(field peak_kib "$all") / 1024") MiB"
     rm -rf "$folder"
 }
-batch_rows 16 20 1.3
-batch_rows 200 0.2 4
+batch_rows 16 20 1.2
+batch_rows 200 0.2 3
 # The same batches without a window.
 rows+="$(bash bench/batch-cli.sh "$build" "$work" "$cores")"$'\n'
 
