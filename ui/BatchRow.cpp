@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <algorithm>
 
 #include "BatchPlaceLabel.h"
 #include "LocalFileName.h"
@@ -21,6 +22,11 @@ BatchRow::BatchRow(QWidget* parent) : QFrame(parent), output_(std::make_unique<E
     widgets_.progress->setRange(0, 100);
     widgets_.timeLeft = new QLabel(this);
     widgets_.timeLeft->setObjectName(QStringLiteral("TimeLeft"));
+    // As wide as its widest text, so that the bars of all rows line up whatever each says.
+    const QFontMetrics metrics = widgets_.timeLeft->fontMetrics();
+    widgets_.timeLeft->setMinimumWidth(
+        std::max(metrics.horizontalAdvance(TimeLeftText(std::nullopt)),
+                 metrics.horizontalAdvance(TimeLeftText(99 * 3600))));
     layout->addWidget(widgets_.place, 3);
     layout->addWidget(widgets_.progress, 2);
     layout->addWidget(widgets_.timeLeft, 1);

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,9 @@ namespace {
 constexpr int kLoggedLines = 200;
 // Rows shown without scrolling; more places scroll.
 constexpr int kVisibleRows = 6;
+// The console's height, in lines of its font.
+constexpr int kConsoleLines = 8;
+constexpr int kRowCharacters = 72;
 // The batch bar counts in hundredths of a file, as the encoders report their progress.
 constexpr int kBarStepsPerFile = 100;
 
@@ -38,12 +42,20 @@ BatchWindow::BatchWindow(std::size_t places) : QWidget(nullptr, Qt::Window) {
     CreateRows(places);
     CreateConsole();
     CreateStopButton();
-    const int character = fontMetrics().averageCharWidth();
-    resize(std::max(sizeHint().width(), 72 * character), sizeHint().height());
+    FitOnScreen();
     redrawTimer_.setSingleShot(true);
     redrawTimer_.setInterval(kRepaintInterval);
     connect(&redrawTimer_, &QTimer::timeout, this, &BatchWindow::Redraw);
     elapsed_.start();
+}
+
+// Wide enough for a row's name, place, bar and time left at the desktop's font, and never
+// larger than the screen: the rows scroll, the console shrinks.
+void BatchWindow::FitOnScreen() {
+    const QSize wanted(
+        std::max(sizeHint().width(), kRowCharacters * fontMetrics().averageCharWidth()),
+        sizeHint().height());
+    resize(wanted.boundedTo(screen()->availableGeometry().size()));
 }
 
 void BatchWindow::CreateBatchPart() {
@@ -77,10 +89,13 @@ void BatchWindow::CreateRows(std::size_t places) {
     }
     rows->addStretch();
     scroll->setWidget(widgets_.list);
-    // Room for the rows that are shown at once, whatever the font; the rest scroll.
+    // Room for the rows that are shown at once, whatever the font, measured with the picked
+    // row's wider frame; the rest scroll.
     const int shown = std::min(static_cast<int>(places), kVisibleRows);
-    scroll->setMinimumHeight(shown * rows_.front()->sizeHint().height() +
-                             (shown - 1) * rows->spacing());
+    rows_.front()->SetPicked(true);
+    const int rowHeight = rows_.front()->sizeHint().height();
+    rows_.front()->SetPicked(false);
+    scroll->setMinimumHeight(shown * rowHeight + (shown - 1) * rows->spacing());
     layout()->addWidget(scroll);
 }
 
@@ -94,6 +109,8 @@ void BatchWindow::CreateConsole() {
     // Reached by Tab to read it back, never given the focus when the window opens.
     widgets_.console->setFocusPolicy(Qt::TabFocus);
     widgets_.console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    widgets_.console->setMinimumHeight(kConsoleLines * widgets_.console->fontMetrics().height());
+    widgets_.console->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     layout()->addWidget(widgets_.console);
 }
 
@@ -234,8 +251,8 @@ void BatchWindow::RedrawBatch() {
             percents.push_back(row->Percent());
         }
     }
-    const BatchEstimate estimate =
-        EstimateBatch(filesFinished_, count_, percents, static_cast<double>(elapsed_.elapsed()) / 1000);
+    const BatchEstimate estimate = EstimateBatch(filesFinished_, count_, percents,
+                                                 static_cast<double>(elapsed_.elapsed()) / 1000);
     const int steps = static_cast<int>(count_) * kBarStepsPerFile;
     widgets_.batchProgress->setRange(0, steps);
     widgets_.batchProgress->setValue(static_cast<int>(estimate.fraction * steps));

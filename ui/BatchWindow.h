@@ -47,6 +47,7 @@ class BatchWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void FitOnScreen();
     void CreateBatchPart();
     void CreateRows(std::size_t places);
     void CreateConsole();
