@@ -472,29 +472,24 @@ TEST_F(JudgeOutputTest, GaplessLengthWithinAQuarterFrame) {
     }
 }
 
-struct LevelCase {
-    const char* name;
-    SoundFile source;
-    const char* options;
-    Verdict verdict;
-};
-
 // The encoder lifts a float source to full scale, by -20 log10 of its peak: 2.85 dB from 0.72 of
 // it is within the tolerance of 3 dB, 3.1 dB from 0.7, 4.4 dB from 0.6 and 6.0 dB from 0.5 are
 // not.
 TEST_F(JudgeOutputTest, FloatSourceLiftedByTheEncoder) {
-    const std::vector<LevelCase> cases = {
-        {"Peak099", Kind(kWav | SF_FORMAT_FLOAT, 0.99), kDefaults, Verdict::Matches},
-        {"Peak072", Kind(kWav | SF_FORMAT_FLOAT, 0.72), kDefaults, Verdict::Matches},
-        {"Peak070", Kind(kWav | SF_FORMAT_FLOAT, 0.70), kDefaults, Verdict::LevelDiffers},
-        {"Peak060", Kind(kWav | SF_FORMAT_FLOAT, 0.60), kDefaults, Verdict::LevelDiffers},
-        {"Peak050", Kind(kWav | SF_FORMAT_FLOAT, 0.50), kDefaults, Verdict::LevelDiffers},
+    const struct {
+        const char* name;
+        double peak;
+        Verdict verdict;
+    } kCases[] = {
+        {"Peak099", 0.99, Verdict::Matches},      {"Peak072", 0.72, Verdict::Matches},
+        {"Peak070", 0.70, Verdict::LevelDiffers}, {"Peak060", 0.60, Verdict::LevelDiffers},
+        {"Peak050", 0.50, Verdict::LevelDiffers},
     };
-    for (const LevelCase& c : cases) {
+    for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string source = dir_.File("source.wav");
-        WriteSoundFile(source, c.source);
-        EXPECT_EQ(Judge(source, Encode(c.options, source)), c.verdict);
+        WriteSoundFile(source, Kind(kWav | SF_FORMAT_FLOAT, c.peak));
+        EXPECT_EQ(Judge(source, Encode(kDefaults, source)), c.verdict);
     }
 }
 
