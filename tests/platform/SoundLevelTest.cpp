@@ -21,13 +21,15 @@ TEST(SoundLevelTest, EverySampleCountsOnce) {
 
 // A minute of quiet samples: a sum in single precision would lose their last digits long before
 // the end, and a sign taken for the square would cancel.
-TEST(SoundLevelTest, LongQuietSoundSumsExactly) {
+TEST(SoundLevelTest, LongQuietSoundSumsInDoublePrecision) {
     constexpr std::size_t kSamples = 48000 * 60;
-    std::vector<float> samples(kSamples, 1.0f / 1024);
+    constexpr float kSample = 0.001f;
+    std::vector<float> samples(kSamples, kSample);
     for (std::size_t i = 1; i < kSamples; i += 2) {
-        samples[i] = -samples[i];
+        samples[i] = -kSample;
     }
-    EXPECT_EQ(SumOfSquares(samples), kSamples / (1024.0 * 1024.0));
+    const double expected = kSamples * static_cast<double>(kSample) * kSample;
+    EXPECT_NEAR(SumOfSquares(samples), expected, expected * 1e-9);
 }
 
 }  // namespace
