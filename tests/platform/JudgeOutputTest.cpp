@@ -106,17 +106,19 @@ std::size_t TagAt(const std::string& mp3) {
     return at != std::string::npos ? at : mp3.substr(0, first.length).find("Xing");
 }
 
-// The encoder's padding in its tag changed by `samples`, which a gapless decoder trims off the
-// end: a longer or shorter decoded sound with every frame in place.
-std::string WithPaddingChangedBy(std::string mp3, int samples) {
+// The encoder's delay and padding in its tag changed by so many samples, which a gapless decoder
+// trims off the start and the end: a longer or shorter decoded sound with every frame in place.
+std::string WithGapsChangedBy(std::string mp3, int delayChange, int paddingChange) {
     // Twelve bits of delay, then twelve of padding, 141 bytes into the tag.
     const std::size_t at = TagAt(mp3) + 141;
     auto byte = [&](std::size_t i) {
         return static_cast<int>(static_cast<unsigned char>(mp3[at + i]));
     };
-    const int padding = ((byte(1) & 0x0F) << 8 | byte(2)) + samples;
-    EXPECT_TRUE(padding >= 0 && padding < 4096) << padding;
-    mp3[at + 1] = static_cast<char>((byte(1) & 0xF0) | (padding >> 8));
+    const int delay = (byte(0) << 4 | byte(1) >> 4) + delayChange;
+    const int padding = ((byte(1) & 0x0F) << 8 | byte(2)) + paddingChange;
+    EXPECT_TRUE(delay >= 0 && delay < 4096 && padding >= 0 && padding < 4096);
+    mp3[at] = static_cast<char>(delay >> 4);
+    mp3[at + 1] = static_cast<char>((delay & 0x0F) << 4 | padding >> 8);
     mp3[at + 2] = static_cast<char>(padding & 0xFF);
     return mp3;
 }
@@ -451,24 +453,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
 
 // A gapless output is decoded as long as the encoder's count says, and agrees with the source
-// within a quarter of a frame (288 samples at 44.1 kHz): its tag's padding moved by 284 samples
-// either way still matches, by 292 it does not.
+// within a quarter of a frame (288 samples at 44.1 kHz): its tag's delay or padding moved by 284
+// samples either way still matches, by 292 it does not.
 TEST_F(JudgeOutputTest, GaplessLengthWithinAQuarterFrame) {
     const std::string source = dir_.File("source.wav");
     WriteSoundFile(source, Tone());
     const std::string mp3 = Encode("-b 128", source);
     ASSERT_NE(TagAt(mp3), std::string::npos);
     const struct {
+        int delay;
         int padding;
         Verdict verdict;
-    } kCases[] = {{0, Verdict::Matches},
-                  {284, Verdict::Matches},
-                  {-284, Verdict::Matches},
-                  {292, Verdict::Shorter},
-                  {-292, Verdict::Longer}};
+    } kCases[] = {
+        {0, 0, Verdict::Matches},     {0, 284, Verdict::Matches}, {0, -284, Verdict::Matches},
+        {0, 292, Verdict::Shorter},   {0, -292, Verdict::Longer}, {284, 0, Verdict::Matches},
+        {-284, 0, Verdict::Matches},  {292, 0, Verdict::Shorter}, {-292, 0, Verdict::Longer},
+        {146, 146, Verdict::Shorter},
+    };
     for (const auto& c : kCases) {
-        SCOPED_TRACE("padding changed by " + std::to_string(c.padding));
-        EXPECT_EQ(Judge(source, WithPaddingChangedBy(mp3, c.padding)), c.verdict);
+        SCOPED_TRACE("delay changed by " + std::to_string(c.delay) + ", padding by " +
+                     std::to_string(c.padding));
+        EXPECT_EQ(Judge(source, WithGapsChangedBy(mp3, c.delay, c.padding)), c.verdict);
     }
 }
 
