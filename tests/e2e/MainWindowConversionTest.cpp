@@ -1,5 +1,6 @@
 // Whole conversions through the real window, its own 100 ms timer, the real launcher and the
 // real encoder: what a user gets from the buttons.
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include "Scripts.h"
 #include "TmpfsMount.h"
 #include "UiTestFixture.h"
+#include "UsableCores.h"
 #include "WavWriter.h"
 
 namespace {
@@ -288,6 +290,67 @@ TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaiting
                 return !window->Engine().State().Converting;
             },
             kBatchTimeoutMs));
+        CloseWindow();
+    }
+}
+
+// "encode on all cores" switched in the menu while a batch runs: the batch goes on as it began,
+// one at a time on its ticks or several at once stepped by each run's end, and the next one
+// takes the change. The encoders wait for the release; the timer is stopped.
+TEST_F(MainWindowConversionTest, TheAllCoresChoiceMidBatchLeavesTheRunningBatchAsItBegan) {
+    if (UsableCores() < 3) {
+        GTEST_SKIP() << "this process may use fewer than three cores";
+    }
+    const struct {
+        const char* label;
+        int jobs;
+        qsizetype runningAtOnce;
+    } kCases[] = {{"checked during one at a time", 1, 1}, {"unchecked during three at once", 3, 3}};
+    const std::string release = File("release");
+    const std::string encoder =
+        WriteScript(Home().File("encoder"),
+                    // It also ends once the test's folder has gone, should the test stop early.
+                    "while [ ! -e '" + release + "' ] && [ -d '" + Folder().toStdString() +
+                        "' ]; do sleep 0.05; done");
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) {
+        Wav(name);
+    }
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(release);
+        std::filesystem::create_directories(Home().File("config/ondrix"));
+        std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=" << c.jobs << "\n";
+        TMainWindow* window = OpenWindow();
+        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+        Press("StartButton");
+        for (int tick = 0; tick < 8; ++tick) {
+            window->TimerTick();
+        }
+        ASSERT_EQ(LameWindows().size(), c.runningAtOnce);
+        auto* choice = window->findChild<QAction*>(QStringLiteral("AllCoresChoice"));
+        ASSERT_NE(choice, nullptr);
+        choice->trigger();
+        ASSERT_NE(choice->isChecked(), c.jobs > 1);
+        for (int tick = 0; tick < 20; ++tick) {
+            window->TimerTick();
+        }
+        EXPECT_EQ(LameWindows().size(), c.runningAtOnce) << "places changed mid-batch";
+
+        Home().Write("wavs/release", "");
+        qsizetype mostAtOnce = 0;
+        // One at a time waits for its ticks; several at once step on each run's end alone.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (c.jobs == 1) {
+                    window->TimerTick();
+                }
+                mostAtOnce = std::max(mostAtOnce, LameWindows().size());
+                return !window->Engine().State().Converting;
+            },
+            kBatchTimeoutMs));
+        EXPECT_EQ(mostAtOnce, c.runningAtOnce);
+        EXPECT_NE(window->Engine().Jobs(), static_cast<std::size_t>(c.jobs)) << "the next batch's";
         CloseWindow();
     }
 }
