@@ -8,12 +8,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "LameWindows.h"
 #include "Mp3Decoder.h"
+#include "RunLame.h"
 #include "Scripts.h"
 #include "TmpfsMount.h"
 #include "UiTestFixture.h"
@@ -291,6 +293,60 @@ TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaiting
             },
             kBatchTimeoutMs));
         CloseWindow();
+    }
+}
+
+// A new "start", or the window closed, while the last file is read back: that judgement is
+// stopped and never heard, and the new batch goes its own way. The source holds 4 GiB of silence
+// (a sparse file), whose reading would take many seconds; the encoder stands in with the MP3 of
+// a short tone, which is all the new batch's source holds.
+TEST_F(MainWindowConversionTest, AJudgementLetGoWhileTheLastFileIsReadBackIsNeverHeard) {
+    constexpr int kStopWaitMs = 3000;
+    const std::string song = Wav("song.wav");
+    const std::string mp3 = Home().File("song-made.mp3");
+    ASSERT_EQ(RunLame("", song, mp3), 0);
+    std::string header = ReadFile(song).substr(0, kWavHeaderBytes);
+    PutLittleEndian32(header, kWavDataSizeAt, 0xFFFFFFF0);
+    const std::string huge = Home().Write("wavs/huge.wav", header);
+    std::filesystem::resize_file(huge, header.size() + 0xFFFFFFF0);
+    const std::string encoder = WriteScript(
+        Home().File("encoder"), "for a in \"$@\"; do out=$a; done; cat '" + mp3 + "' > \"$out\"");
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the window closed" : "a new start");
+        std::filesystem::remove(File("huge.wav.mp3"));
+        std::filesystem::remove(File("song.mp3"));
+        TMainWindow* window = OpenWindow();
+        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(huge));
+        Press("StartButton");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window->TimerTick();
+                return QThreadPool::globalInstance()->activeThreadCount() > 0;
+            },
+            kBatchTimeoutMs))
+            << "the read-back never began";
+        if (closed) {
+            CloseWindow();
+        } else {
+            Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(song));
+            Press("StartButton");
+        }
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kStopWaitMs)) << "not stopped";
+        QTest::qWait(0);
+        if (!closed) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    window->TimerTick();
+                    return !window->Engine().State().Converting;
+                },
+                kBatchTimeoutMs));
+            EXPECT_EQ(window->Engine().State().LastResult, FileResult::Converted);
+            EXPECT_TRUE(Exists(File("song.mp3")));
+            CloseWindow();
+        }
+        EXPECT_TRUE(Exists(File("huge.wav.mp3"))) << "its output keeps the encoder's name";
+        EXPECT_FALSE(Exists(File("huge.mp3")));
     }
 }
 
