@@ -27,7 +27,7 @@ run_tests build-test
 # variables set. Qt would take the theme, style and input method from them; no test may.
 bash scripts/install-desktop.sh
 XDG_CURRENT_DESKTOP=GNOME DESKTOP_SESSION=gnome QT_QPA_PLATFORMTHEME=gtk3 \
-    QT_STYLE_OVERRIDE=qt6ct-style QT_IM_MODULE=ibus run_tests build-test
+    QT_STYLE_OVERRIDE=qt6ct-style QT_IM_MODULE=ibus QT_ACCESSIBILITY=1 run_tests build-test
 # Optimised builds meet warnings that a debug build never sees.
 build build-release -DCMAKE_BUILD_TYPE=Release
 # Leak detection stays on; only the libraries' own allocations listed in the file are let go.
