@@ -67,6 +67,25 @@ class MainWindowConversionTest : public UiTestFixture {
         return File(name);
     }
     void Press(const char* button) { Control<QPushButton>(button)->click(); }
+    // A batch over 1.wav to 4.wav with `jobs` places, started on an encoder that waits until
+    // ReleaseEncoders(), or until the test's folder has gone; the window's timer is stopped.
+    TMainWindow* StartHeldBatch(int jobs) {
+        const std::string encoder = WriteScript(
+            Home().File("encoder"), "while [ ! -e '" + File("release") + "' ] && [ -d '" +
+                                        Folder().toStdString() + "' ]; do sleep 0.05; done");
+        for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) {
+            Wav(name);
+        }
+        std::filesystem::remove(File("release"));
+        std::filesystem::create_directories(Home().File("config/ondrix"));
+        std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=" << jobs << "\n";
+        TMainWindow* window = OpenWindow();
+        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+        Press("StartButton");
+        return window;
+    }
+    void ReleaseEncoders() { Home().Write("wavs/release", ""); }
     void ChooseInput(const std::string& path) {
         ExpectDialog(AnswerFileDialog(Folder(), kInputFilter, QString::fromStdString(path)));
         Press("BrowseInputButton");
@@ -269,23 +288,11 @@ TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaiting
         int jobs;
         qsizetype runningAtStart;
     } kCases[] = {{"one at a time", 1, 0}, {"three at once", 3, 3}};
-    const std::string release = File("release");
-    const std::string encoder = WriteScript(
-        Home().File("encoder"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done");
-    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) {
-        Wav(name);
-    }
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
-        std::filesystem::remove(release);
-        std::filesystem::create_directories(Home().File("config/ondrix"));
-        std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=" << c.jobs << "\n";
-        TMainWindow* window = OpenWindow();
-        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
-        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
-        Press("StartButton");
+        TMainWindow* window = StartHeldBatch(c.jobs);
         EXPECT_EQ(LameWindows().size(), c.runningAtStart);
-        Home().Write("wavs/release", "");
+        ReleaseEncoders();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 window->TimerTick();
@@ -352,7 +359,7 @@ TEST_F(MainWindowConversionTest, AJudgementLetGoWhileTheLastFileIsReadBackIsNeve
 
 // "encode on all cores" switched in the menu while a batch runs: the batch goes on as it began,
 // one at a time on its ticks or several at once stepped by each run's end, and the next one
-// takes the change. The encoders wait for the release; the timer is stopped.
+// takes the change.
 TEST_F(MainWindowConversionTest, TheAllCoresChoiceMidBatchLeavesTheRunningBatchAsItBegan) {
     if (UsableCores() < 3) {
         GTEST_SKIP() << "this process may use fewer than three cores";
@@ -362,24 +369,9 @@ TEST_F(MainWindowConversionTest, TheAllCoresChoiceMidBatchLeavesTheRunningBatchA
         int jobs;
         qsizetype runningAtOnce;
     } kCases[] = {{"checked during one at a time", 1, 1}, {"unchecked during three at once", 3, 3}};
-    const std::string release = File("release");
-    const std::string encoder =
-        WriteScript(Home().File("encoder"),
-                    // It also ends once the test's folder has gone, should the test stop early.
-                    "while [ ! -e '" + release + "' ] && [ -d '" + Folder().toStdString() +
-                        "' ]; do sleep 0.05; done");
-    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) {
-        Wav(name);
-    }
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
-        std::filesystem::remove(release);
-        std::filesystem::create_directories(Home().File("config/ondrix"));
-        std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=" << c.jobs << "\n";
-        TMainWindow* window = OpenWindow();
-        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
-        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
-        Press("StartButton");
+        TMainWindow* window = StartHeldBatch(c.jobs);
         for (int tick = 0; tick < 8; ++tick) {
             window->TimerTick();
         }
@@ -393,7 +385,7 @@ TEST_F(MainWindowConversionTest, TheAllCoresChoiceMidBatchLeavesTheRunningBatchA
         }
         EXPECT_EQ(LameWindows().size(), c.runningAtOnce) << "places changed mid-batch";
 
-        Home().Write("wavs/release", "");
+        ReleaseEncoders();
         qsizetype mostAtOnce = 0;
         // One at a time waits for its ticks; several at once step on each run's end alone.
         ASSERT_TRUE(QTest::qWaitFor(
