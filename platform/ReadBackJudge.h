@@ -23,6 +23,8 @@ class ReadBackJudge : public QObject, public OutputJudge {
 
     JudgementId Judge(const std::string& source, const std::string& mp3) override;
     std::optional<Verdict> Result(JudgementId id) const override;
+    // A judgement forgotten while it runs is asked to stop, as at the judge's end, and is
+    // never heard of again.
     void Forget(JudgementId id) override;
 
   signals:
@@ -30,10 +32,15 @@ class ReadBackJudge : public QObject, public OutputJudge {
     void VerdictReady(JudgementId id, Verdict verdict);
 
   private:
-    void Finish(JudgementId id);
+    struct Running {
+        QFutureWatcher<Verdict>* watcher = nullptr;
+        std::stop_source stop;
+    };
 
-    std::stop_source stop_;
-    std::map<JudgementId, QFutureWatcher<Verdict>*> running_;
+    void Finish(JudgementId id);
+    void LetGo(Running& running);
+
+    std::map<JudgementId, Running> running_;
     std::map<JudgementId, Verdict> verdicts_;
     JudgementId nextId_ = kNoJudgement + 1;
 };
