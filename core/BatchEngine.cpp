@@ -25,6 +25,10 @@ std::optional<FileResult> Shortcoming(Verdict verdict) {
             return FileResult::SourceUnreadable;
         case Verdict::Mp3Unreadable:
             return FileResult::Mp3Unreadable;
+        case Verdict::SoundDiffers:
+            return FileResult::SoundDiffers;
+        case Verdict::HeaderDamaged:
+            return FileResult::HeaderDamaged;
         case Verdict::Matches:
         case Verdict::HeaderDisagrees:
             break;
@@ -221,15 +225,18 @@ void BatchEngine::Finish(InFlightFile& file) {
     const FileResult result = FinishFile(file);
     state_.LastResult = result;
     finished_[file.place.number] = {file.place.name, result,
-                                    EncoderNotStarted(result) ? file.encoder : std::string()};
+                                    EncoderNotStarted(result) ? file.encoder : std::string(),
+                                    result == FileResult::SoundDiffers ? file.differsFrom : 0};
 }
 
 FileResult BatchEngine::FinishFile(InFlightFile& file) {
     if (file.settled) {
         return *file.settled;
     }
-    const Verdict verdict = verifier_.Result(file.verification).value_or(Verdict::Mp3Unreadable);
+    const Judgement judgement = verifier_.Result(file.verification).value_or(Judgement());
     verifier_.Forget(file.verification);
+    const Verdict verdict = judgement.verdict;
+    file.differsFrom = judgement.differsFrom;
     // A verdict on another file than the one encoded says nothing of this output.
     if (!SourceUnchanged(file)) {
         return FileResult::SourceChanged;

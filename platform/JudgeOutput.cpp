@@ -6,6 +6,7 @@
 
 #include "Mp3Decoding.h"
 #include "Mp3FrameCheck.h"
+#include "SameFooting.h"
 #include "SourceSound.h"
 
 namespace {
@@ -58,7 +59,7 @@ double Decibels(double meanSquare) {
 
 }  // namespace
 
-Verdict JudgeOutput(const std::string& source, const std::string& mp3, std::stop_token stop) {
+Judgement JudgeOutput(const std::string& source, const std::string& mp3, std::stop_token stop) {
     if (!IsWholeMp3File(mp3)) {
         return Verdict::NotWholeMp3;
     }
@@ -66,13 +67,23 @@ Verdict JudgeOutput(const std::string& source, const std::string& mp3, std::stop
     if (!sound) {
         return stop.stop_requested() ? Verdict::Mp3Unreadable : Verdict::SourceUnreadable;
     }
+    if (sound->headerDamaged) {
+        return Verdict::HeaderDamaged;
+    }
     const auto decoding = Mp3Decoding::Open(mp3);
     if (!decoding) {
         return Verdict::Mp3Unreadable;
     }
     const Mp3Layout& layout = decoding->Layout();
+    const auto footing = SameFooting::Open(source, layout);
+    if (!footing) {
+        return Verdict::SourceUnreadable;
+    }
     const Expectation expected = Expect(*sound, layout);
-    const auto measure = decoding->Measure(expected.from, expected.count, stop);
+    // One decoding serves the length, the level and the comparison.
+    const auto measure =
+        decoding->Measure(expected.from, expected.count, stop,
+                          [&](std::span<const float> samples) { footing->AddMp3(samples); });
     if (!measure) {
         return Verdict::Mp3Unreadable;
     }
@@ -88,6 +99,13 @@ Verdict JudgeOutput(const std::string& source, const std::string& mp3, std::stop
     const double sourceLevel = layout.channels == 1 ? sound->mixMeanSquare : sound->meanSquare;
     if (std::abs(Decibels(measure->meanSquare) - Decibels(sourceLevel)) > kLevelToleranceDb) {
         return Verdict::LevelDiffers;
+    }
+    const SameFooting::Outcome compared = footing->Finish();
+    if (!compared.sourceRead) {
+        return Verdict::SourceUnreadable;
+    }
+    if (compared.differsFrom) {
+        return {Verdict::SoundDiffers, *compared.differsFrom};
     }
     if (sound->headerFrames != sound->frames) {
         return Verdict::HeaderDisagrees;

@@ -15,7 +15,7 @@ ReadBackVerifier::~ReadBackVerifier() {
 
 VerificationId ReadBackVerifier::Verify(const std::string& source, const std::string& mp3) {
     const VerificationId id = nextId_++;
-    auto* watcher = new QFutureWatcher<Verdict>(this);
+    auto* watcher = new QFutureWatcher<Judgement>(this);
     running_[id] = watcher;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, id] { Finish(id); });
     watcher->setFuture(QtConcurrent::run(
@@ -23,7 +23,7 @@ VerificationId ReadBackVerifier::Verify(const std::string& source, const std::st
     return id;
 }
 
-std::optional<Verdict> ReadBackVerifier::Result(VerificationId id) const {
+std::optional<Judgement> ReadBackVerifier::Result(VerificationId id) const {
     if (running_.contains(id)) {
         return std::nullopt;
     }
@@ -44,7 +44,7 @@ void ReadBackVerifier::Forget(VerificationId id) {
 
 void ReadBackVerifier::Finish(VerificationId id) {
     const auto running = running_.find(id);
-    const Verdict verdict = running->second->result();
+    const Judgement verdict = running->second->result();
     running->second->deleteLater();
     running_.erase(running);
     verdicts_[id] = verdict;

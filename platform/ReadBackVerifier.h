@@ -22,18 +22,18 @@ class ReadBackVerifier : public QObject, public OutputVerifier {
     ~ReadBackVerifier() override;
 
     VerificationId Verify(const std::string& source, const std::string& mp3) override;
-    std::optional<Verdict> Result(VerificationId id) const override;
+    std::optional<Judgement> Result(VerificationId id) const override;
     void Forget(VerificationId id) override;
 
   signals:
     // On the verifier's thread, once Result(id) has the verdict.
-    void VerdictReady(VerificationId id, Verdict verdict);
+    void VerdictReady(VerificationId id, Judgement verdict);
 
   private:
     void Finish(VerificationId id);
 
     std::stop_source stop_;
-    std::map<VerificationId, QFutureWatcher<Verdict>*> running_;
-    std::map<VerificationId, Verdict> verdicts_;
+    std::map<VerificationId, QFutureWatcher<Judgement>*> running_;
+    std::map<VerificationId, Judgement> verdicts_;
     VerificationId nextId_ = kNoVerification + 1;
 };

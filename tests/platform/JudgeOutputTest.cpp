@@ -110,7 +110,7 @@ class JudgeOutputTest : public testing::Test {
         return ReadFile(dir_.File("out.mp3"));
     }
     Verdict Judge(const std::string& source, const std::string& mp3) {
-        return JudgeOutput(source, dir_.Write("judged.mp3", mp3));
+        return JudgeOutput(source, dir_.Write("judged.mp3", mp3)).verdict;
     }
 
     TempDir dir_;
@@ -334,7 +334,7 @@ TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
         // Whatever its exit status: on a full disk it exits 0 as often as not.
         ASSERT_TRUE(RunLame(GetParam().options, source, mp3).has_value());
         const bool isWhole = ReadFile(mp3) == whole;
-        const Verdict verdict = JudgeOutput(source, mp3);
+        const Verdict verdict = JudgeOutput(source, mp3).verdict;
         SCOPED_TRACE(std::to_string(free) + " bytes free, " +
                      std::to_string(std::filesystem::file_size(mp3)) + " written");
         EXPECT_EQ(verdict == Verdict::Matches, isWhole) << testing::PrintToString(verdict);

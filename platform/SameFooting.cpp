@@ -1,0 +1,78 @@
+#include "SameFooting.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The encoder's lowpass starts to take sound off a little below the frequency it records, so
+// only the band below this share of it is compared.
+constexpr double kShareOfLowpass = 0.9;
+// Without a tag the lowpass is not known; the encoder's lowest, at 8 kbps, lies near a quarter
+// of the rate, and the low bitrates are where outputs go without a tag.
+constexpr double kUntaggedShareOfRate = 0.25;
+
+}  // namespace
+
+double SameFooting::ComparedRate(const Mp3Layout& layout) {
+    const double nyquist = layout.sampleRate / 2.0;
+    const double band = layout.lowpassHz > 0 ? std::min(kShareOfLowpass * layout.lowpassHz, nyquist)
+                                             : kUntaggedShareOfRate * layout.sampleRate;
+    return std::round(2 * band);
+}
+
+std::unique_ptr<SameFooting> SameFooting::Open(const std::string& source, const Mp3Layout& layout) {
+    auto samples = SourceSamples::Open(source);
+    if (!samples) {
+        return nullptr;
+    }
+    std::unique_ptr<SameFooting> footing(
+        new SameFooting(std::move(samples), layout, ComparedRate(layout)));
+    if (!footing->sourceRate_.IsReady() || !footing->mp3Rate_.IsReady()) {
+        return nullptr;
+    }
+    return footing;
+}
+
+// Windows of one second at the compared rate.
+SameFooting::SameFooting(std::unique_ptr<SourceSamples> source, const Mp3Layout& layout,
+                         double rate)
+    : source_(std::move(source)),
+      channels_(layout.channels),
+      sourceRate_(source_->Sound().sampleRate, rate, layout.channels),
+      mp3Rate_(layout.sampleRate, rate, layout.channels),
+      comparison_(layout.channels, static_cast<std::size_t>(rate)) {}
+
+void SameFooting::AddMp3(std::span<const float> samples) {
+    comparison_.AddMp3(mp3Rate_.Push(samples));
+    while (comparison_.Mp3Ahead() > 0 && ReadSource()) {
+    }
+}
+
+// One more block of the source, brought to the MP3's footing; false once it has ended.
+bool SameFooting::ReadSource() {
+    if (sourceEnded_) {
+        return false;
+    }
+    const auto block = source_->Next();
+    if (!block || block->empty()) {
+        sourceRead_ = block.has_value();
+        sourceEnded_ = true;
+        comparison_.AddSource(sourceRate_.Drain());
+        return false;
+    }
+    FitChannels(*block, source_->Sound().channels, channels_, fitted_);
+    comparison_.AddSource(sourceRate_.Push(fitted_));
+    return true;
+}
+
+SameFooting::Outcome SameFooting::Finish() {
+    comparison_.AddMp3(mp3Rate_.Drain());
+    while (comparison_.Mp3Ahead() > 0 && ReadSource()) {
+    }
+    Outcome outcome{.sourceRead = sourceRead_, .differsFrom = std::nullopt};
+    if (const auto window = comparison_.FirstMismatch()) {
+        outcome.differsFrom = static_cast<std::uint32_t>(*window);
+    }
+    return outcome;
+}
