@@ -28,6 +28,8 @@ struct InFlightFile {
     std::optional<FileResult> settled;
     // Where the verdict found the sound to differ, for the summary.
     std::uint32_t differsFrom = 0;
+    // The output's file system had no room left when the run ended.
+    bool noRoom = false;
 };
 
 class BatchPlaces {

@@ -106,6 +106,8 @@ QString BatchSummary::Reason(const FinishedFile& file) {
             return tr("MP3 does not hold the source's sound from %1").arg(Clock(file.differsFrom));
         case FileResult::HeaderDamaged:
             return tr("source's header is damaged");
+        case FileResult::DiskFull:
+            return tr("disk full");
         case FileResult::HeaderDisagrees:
             return tr("its header does not match its sound; %1 holds all of it")
                 .arg(FromLocalFileName(FinalName(ProducedName(file.name))));
