@@ -74,10 +74,16 @@ TEST(SoundComparisonTest, FindsTheFirstWindowThatDoesNotFollow) {
         // -60 dBFS against silence is silence against silence; -37 dBFS is not.
         {"sound too quiet to tell", Scaled(tone, 0, 0.0033), Scaled(tone, 0, 0), std::nullopt},
         {"quiet sound lost", Scaled(tone, 0, 0.05), Scaled(tone, 0, 0), 0},
+        // Unrelated sounds either side of the silence at -60 dBFS: -70 dBFS is silence on both
+        // sides, -58 dBFS is compared.
+        {"unrelated below the silence", Scaled(tone, 0, 0.003),
+         Scaled(Blurred(tone, 0, 0), 0, 0.003), std::nullopt},
+        {"unrelated above the silence", Scaled(tone, 0, 0.006),
+         Scaled(Blurred(tone, 0, 0), 0, 0.006), 0},
         {"sound where the source is silent", Scaled(tone, 4 * kWindow, 0), tone, 4},
         // A tail under half a window is judged with the window before it.
-        {"short tail", Tone(4 * kWindow + 400),
-         Scaled(Tone(4 * kWindow + 400), 4 * kWindow, -1), 3},
+        {"short tail", Tone(4 * kWindow + 400), Scaled(Tone(4 * kWindow + 400), 4 * kWindow, -1),
+         3},
         {"half-window tail", Tone(4 * kWindow + 500),
          Scaled(Tone(4 * kWindow + 500), 4 * kWindow, -1), 4},
     };
