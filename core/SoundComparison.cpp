@@ -7,10 +7,11 @@ namespace {
 
 // Calibrated on the real encoder (lame 3.100) over the read-back's option rows (8 to 320 kbps,
 // VBR 0 to 9, mono, joint, resampled) and six kinds of sound. The worst honest window
-// correlates at 0.81 (pink noise at 8 kbps, resampled to 11 kHz), the next worst at 0.86; the
-// damages of a misbehaving encoder stay below 0.05, except a mono MP3 of one of two unrelated
-// channels, which follows their average at 1/sqrt(2) = 0.71. The bound lies between, 0.06 below
-// the one and 0.04 above the other.
+// correlates at 0.81 (pink noise at 8 kbps, resampled to 11 kHz), the next worst at 0.86. Of a
+// misbehaving encoder's damages, noise, the sound backwards, higher or faster stay below 0.05, a
+// silenced second across two windows at 0.21, and a mono MP3 of one of two unrelated channels
+// follows their average at 1/sqrt(2) = 0.71. The bound lies between: 0.06 below the worst
+// honest window, 0.04 above that mono MP3.
 constexpr double kLeastCorrelation = 0.75;
 // A window quieter than this (RMS, full scale 1) is silent: its correlation would measure the
 // encoder's rounding. Honest near-silence at -56 dBFS is compared; silenced stretches of a
@@ -33,6 +34,25 @@ void Fold(WindowSums& into, const WindowSums& from) {
     into.frames += from.frames;
 }
 
+// Adds `count` frames of one channel, every `stride`-th sample from the first.
+void Add(WindowSums& sums, std::span<const float> source, std::span<const float> mp3,
+         std::size_t count, std::size_t stride) {
+    double s2 = 0;
+    double m2 = 0;
+    double sm = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double s = source[i * stride];
+        const double m = mp3[i * stride];
+        s2 += s * s;
+        m2 += m * m;
+        sm += s * m;
+    }
+    sums.source += s2;
+    sums.mp3 += m2;
+    sums.product += sm;
+    sums.frames += count;
+}
+
 }  // namespace
 
 void FitChannels(std::span<const float> frames, int from, int to, std::vector<float>& into) {
@@ -40,15 +60,18 @@ void FitChannels(std::span<const float> frames, int from, int to, std::vector<fl
     const auto toChannels = static_cast<std::size_t>(to);
     const std::size_t count = frames.size() / fromChannels;
     into.resize(count * toChannels);
+    if (from == to) {
+        std::copy(frames.begin(), frames.end(), into.begin());
+        return;
+    }
+    const float share = 1.0f / static_cast<float>(from);
     for (std::size_t i = 0; i < count; ++i) {
         float sum = 0;
         for (std::size_t c = 0; c < fromChannels; ++c) {
             sum += frames[i * fromChannels + c];
         }
-        for (std::size_t c = 0; c < toChannels; ++c) {
-            into[i * toChannels + c] =
-                from == to ? frames[i * fromChannels + c] : sum / static_cast<float>(from);
-        }
+        std::fill_n(into.begin() + static_cast<std::ptrdiff_t>(i * toChannels), toChannels,
+                    sum * share);
     }
 }
 
@@ -68,34 +91,44 @@ SoundComparison::SoundComparison(int channels, std::size_t windowFrames)
     : channels_(static_cast<std::size_t>(channels)), windowFrames_(windowFrames) {}
 
 void SoundComparison::AddSource(std::span<const float> samples) {
-    source_.insert(source_.end(), samples.begin(), samples.end());
-    Compare();
+    Pair(samples, source_, mp3_, true);
 }
 
 void SoundComparison::AddMp3(std::span<const float> samples) {
-    mp3_.insert(mp3_.end(), samples.begin(), samples.end());
-    Compare();
+    Pair(samples, mp3_, source_, false);
 }
 
-void SoundComparison::Compare() {
-    const std::size_t frames = std::min(source_.size(), mp3_.size()) / channels_;
-    for (std::size_t frame = 0; frame < frames; ++frame) {
+// At most one stream has frames waiting at any time: new samples are compared with the other
+// stream's waiting frames at once, and only what is left over waits.
+void SoundComparison::Pair(std::span<const float> samples, std::vector<float>& waitingOwn,
+                           std::vector<float>& waitingOther, bool isSource) {
+    if (!waitingOwn.empty() || waitingOther.empty()) {
+        waitingOwn.insert(waitingOwn.end(), samples.begin(), samples.end());
+        return;
+    }
+    const std::size_t count = std::min(samples.size(), waitingOther.size());
+    const auto own = samples.first(count);
+    const auto other = std::span<const float>(waitingOther).first(count);
+    Compare(isSource ? own : other, isSource ? other : own);
+    waitingOther.erase(waitingOther.begin(),
+                       waitingOther.begin() + static_cast<std::ptrdiff_t>(count));
+    waitingOwn.assign(samples.begin() + static_cast<std::ptrdiff_t>(count), samples.end());
+}
+
+void SoundComparison::Compare(std::span<const float> source, std::span<const float> mp3) {
+    const std::size_t frames = source.size() / channels_;
+    for (std::size_t frame = 0; frame < frames;) {
         if (windows_.empty() || windows_.back().front().frames == windowFrames_) {
             windows_.emplace_back(channels_);
         }
         std::vector<WindowSums>& window = windows_.back();
+        const std::size_t count = std::min(frames - frame, windowFrames_ - window.front().frames);
         for (std::size_t c = 0; c < channels_; ++c) {
-            const double s = source_[frame * channels_ + c];
-            const double m = mp3_[frame * channels_ + c];
-            window[c].source += s * s;
-            window[c].mp3 += m * m;
-            window[c].product += s * m;
-            ++window[c].frames;
+            Add(window[c], source.subspan(frame * channels_ + c),
+                mp3.subspan(frame * channels_ + c), count, channels_);
         }
+        frame += count;
     }
-    const auto used = static_cast<std::ptrdiff_t>(frames * channels_);
-    source_.erase(source_.begin(), source_.begin() + used);
-    mp3_.erase(mp3_.begin(), mp3_.begin() + used);
 }
 
 std::optional<std::size_t> SoundComparison::FirstMismatch() const {

@@ -42,11 +42,13 @@ class SoundComparison {
     std::optional<std::size_t> FirstMismatch() const;
 
   private:
-    void Compare();
+    void Pair(std::span<const float> samples, std::vector<float>& waitingOwn,
+              std::vector<float>& waitingOther, bool isSource);
+    void Compare(std::span<const float> source, std::span<const float> mp3);
 
     std::size_t channels_;
     std::size_t windowFrames_;
-    std::vector<float> source_;
-    std::vector<float> mp3_;
+    std::vector<float> source_;                     // frames waiting for the MP3's
+    std::vector<float> mp3_;                        // frames waiting for the source's
     std::vector<std::vector<WindowSums>> windows_;  // per window, per channel
 };

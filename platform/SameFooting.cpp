@@ -8,6 +8,10 @@ namespace {
 // The encoder's lowpass starts to take sound off a little below the frequency it records, so
 // only the band below this share of it is compared.
 constexpr double kShareOfLowpass = 0.9;
+// Above this share of the MP3's band, what the lowpass took off the source is too little to lower
+// the correlation (2 % of pink noise's power lies above 17 kHz), and both are compared whole at
+// the MP3's rate: that spares filtering every sample of the common case.
+constexpr double kWholeBandShare = 0.75;
 // Without a tag the lowpass is not known; the encoder's lowest, at 8 kbps, lies near a quarter
 // of the rate, and the low bitrates are where outputs go without a tag.
 constexpr double kUntaggedShareOfRate = 0.25;
@@ -16,6 +20,9 @@ constexpr double kUntaggedShareOfRate = 0.25;
 
 double SameFooting::ComparedRate(const Mp3Layout& layout) {
     const double nyquist = layout.sampleRate / 2.0;
+    if (layout.lowpassHz >= kWholeBandShare * nyquist) {
+        return layout.sampleRate;
+    }
     const double band = layout.lowpassHz > 0 ? std::min(kShareOfLowpass * layout.lowpassHz, nyquist)
                                              : kUntaggedShareOfRate * layout.sampleRate;
     return std::round(2 * band);
@@ -60,6 +67,10 @@ bool SameFooting::ReadSource() {
         sourceEnded_ = true;
         comparison_.AddSource(sourceRate_.Drain());
         return false;
+    }
+    if (source_->Sound().channels == channels_) {
+        comparison_.AddSource(sourceRate_.Push(*block));
+        return true;
     }
     FitChannels(*block, source_->Sound().channels, channels_, fitted_);
     comparison_.AddSource(sourceRate_.Push(fitted_));
