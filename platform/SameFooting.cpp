@@ -25,16 +25,17 @@ double SameFooting::ComparedRate(const Mp3Layout& layout) {
     }
     const double band = layout.lowpassHz > 0 ? std::min(kShareOfLowpass * layout.lowpassHz, nyquist)
                                              : kUntaggedShareOfRate * layout.sampleRate;
-    return std::round(2 * band);
+    // A whole fraction of the MP3's rate, which soxr reaches in halving steps at a fraction of the
+    // cost of any other ratio; its band may reach a little past `band`, into what the lowpass
+    // only begins to take off.
+    const double step = std::max(1.0, std::floor(layout.sampleRate / (2 * band)));
+    return layout.sampleRate / step;
 }
 
-std::unique_ptr<SameFooting> SameFooting::Open(const std::string& source, const Mp3Layout& layout) {
-    auto samples = SourceSamples::Open(source);
-    if (!samples) {
-        return nullptr;
-    }
+std::unique_ptr<SameFooting> SameFooting::Open(std::unique_ptr<SourceSamples> source,
+                                               const Mp3Layout& layout) {
     std::unique_ptr<SameFooting> footing(
-        new SameFooting(std::move(samples), layout, ComparedRate(layout)));
+        new SameFooting(std::move(source), layout, ComparedRate(layout)));
     if (!footing->sourceRate_.IsReady() || !footing->mp3Rate_.IsReady()) {
         return nullptr;
     }
@@ -52,12 +53,13 @@ SameFooting::SameFooting(std::unique_ptr<SourceSamples> source, const Mp3Layout&
 
 void SameFooting::AddMp3(std::span<const float> samples) {
     comparison_.AddMp3(mp3Rate_.Push(samples));
-    while (comparison_.Mp3Ahead() > 0 && ReadSource()) {
+    while (comparison_.Mp3Ahead() > 0 && ReadSource(true)) {
     }
 }
 
-// One more block of the source, brought to the MP3's footing; false once it has ended.
-bool SameFooting::ReadSource() {
+// One more block of the source, brought to the MP3's footing unless it is read only for its
+// level; false once it has ended.
+bool SameFooting::ReadSource(bool compared) {
     if (sourceEnded_) {
         return false;
     }
@@ -68,6 +70,10 @@ bool SameFooting::ReadSource() {
         comparison_.AddSource(sourceRate_.Drain());
         return false;
     }
+    levels_.Add(*block, source_->Sound().channels);
+    if (!compared) {
+        return true;
+    }
     if (source_->Sound().channels == channels_) {
         comparison_.AddSource(sourceRate_.Push(*block));
         return true;
@@ -77,11 +83,17 @@ bool SameFooting::ReadSource() {
     return true;
 }
 
-SameFooting::Outcome SameFooting::Finish() {
+SameFooting::Outcome SameFooting::Finish(const std::stop_token& stop) {
     comparison_.AddMp3(mp3Rate_.Drain());
-    while (comparison_.Mp3Ahead() > 0 && ReadSource()) {
+    while (comparison_.Mp3Ahead() > 0 && ReadSource(true)) {
     }
-    Outcome outcome{.sourceRead = sourceRead_, .differsFrom = std::nullopt};
+    // What lies past the MP3's end counts only for the level; the length rule judges its extent.
+    while (!stop.stop_requested() && ReadSource(false)) {
+    }
+    Outcome outcome{.sourceRead = sourceRead_ && sourceEnded_,
+                    .differsFrom = std::nullopt,
+                    .sound = source_->Sound()};
+    levels_.Fill(outcome.sound);
     if (const auto window = comparison_.FirstMismatch()) {
         outcome.differsFrom = static_cast<std::uint32_t>(*window);
     }

@@ -208,34 +208,16 @@ std::unique_ptr<SourceSamples> SourceSamples::Open(const std::string& path) {
     return raw->IsOpen() ? std::move(raw) : nullptr;
 }
 
-std::optional<SourceSound> ReadSourceSound(const std::string& path, std::stop_token stop) {
-    const auto samples = SourceSamples::Open(path);
-    if (!samples) {
-        return std::nullopt;
-    }
-    SourceSound sound = samples->Sound();
-    std::vector<float> mix;
-    double sum = 0;
-    double mixSum = 0;
-    for (;;) {
-        if (stop.stop_requested()) {
-            return std::nullopt;
-        }
-        const auto block = samples->Next();
-        if (!block) {
-            return std::nullopt;
-        }
-        if (block->empty()) {
-            break;
-        }
-        sum += SumOfSquares(*block);
-        FitChannels(*block, sound.channels, 1, mix);
-        mixSum += SumOfSquares(mix);
-    }
+void SourceLevels::Add(std::span<const float> block, int channels) {
+    sum_ += SumOfSquares(block);
+    FitChannels(block, channels, 1, mix_);
+    mixSum_ += SumOfSquares(mix_);
+}
+
+void SourceLevels::Fill(SourceSound& sound) const {
     if (sound.frames > 0) {
         const auto count = static_cast<double>(sound.frames);
-        sound.meanSquare = sum / (count * sound.channels);
-        sound.mixMeanSquare = mixSum / count;
+        sound.meanSquare = sum_ / (count * sound.channels);
+        sound.mixMeanSquare = mixSum_ / count;
     }
-    return sound;
 }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stop_token>
 #include <string>
+#include <vector>
 
 struct SourceSound {
     int sampleRate = 0;
@@ -39,5 +39,15 @@ class SourceSamples {
     SourceSound sound_;
 };
 
-// Nothing also when the reading was stopped.
-std::optional<SourceSound> ReadSourceSound(const std::string& path, std::stop_token stop);
+// Sums a source's blocks, as they are read for whatever else, into its two levels.
+class SourceLevels {
+  public:
+    void Add(std::span<const float> block, int channels);
+    // Sets the levels of `sound`, whose every frame was added.
+    void Fill(SourceSound& sound) const;
+
+  private:
+    double sum_ = 0;
+    double mixSum_ = 0;
+    std::vector<float> mix_;
+};
