@@ -8,10 +8,6 @@ namespace {
 // The encoder's lowpass starts to take sound off a little below the frequency it records, so
 // only the band below this share of it is compared.
 constexpr double kShareOfLowpass = 0.9;
-// Above this share of the MP3's band, what the lowpass took off the source is too little to lower
-// the correlation (2 % of pink noise's power lies above 17 kHz), and both are compared whole at
-// the MP3's rate: that spares filtering every sample of the common case.
-constexpr double kWholeBandShare = 0.75;
 // Without a tag the lowpass is not known; the encoder's lowest, at 8 kbps, lies near a quarter
 // of the rate, and the low bitrates are where outputs go without a tag.
 constexpr double kUntaggedShareOfRate = 0.25;
@@ -19,15 +15,14 @@ constexpr double kUntaggedShareOfRate = 0.25;
 }  // namespace
 
 double SameFooting::ComparedRate(const Mp3Layout& layout) {
-    const double nyquist = layout.sampleRate / 2.0;
-    if (layout.lowpassHz >= kWholeBandShare * nyquist) {
-        return layout.sampleRate;
-    }
-    const double band = layout.lowpassHz > 0 ? std::min(kShareOfLowpass * layout.lowpassHz, nyquist)
-                                             : kUntaggedShareOfRate * layout.sampleRate;
-    // A whole fraction of the MP3's rate, which soxr reaches in halving steps at a fraction of the
-    // cost of any other ratio; its band may reach a little past `band`, into what the lowpass
-    // only begins to take off.
+    const double band = layout.lowpassHz > 0
+                            ? std::min(kShareOfLowpass * layout.lowpassHz, layout.sampleRate / 2.0)
+                            : kUntaggedShareOfRate * layout.sampleRate;
+    // A whole fraction of the MP3's rate that still holds the band, which soxr reaches in halving
+    // steps at a fraction of the cost of any other ratio. Where only the rate itself does (from
+    // 80 kbps at 44.1 kHz), the two are compared whole, unfiltered: what the lowpass took off the
+    // source then lies in the top 45 % of the frequencies at most, where even pink noise has
+    // less than a tenth of its power, and filtering every sample of the common case is spared.
     const double step = std::max(1.0, std::floor(layout.sampleRate / (2 * band)));
     return layout.sampleRate / step;
 }
