@@ -2,7 +2,8 @@
 // Compares two aligned streams of interleaved samples, the source's and the MP3's, already at one
 // rate, in one band and with one channel layout, in windows of a fixed length: each channel of
 // each window must follow the other stream's. Bringing the streams to that footing is left to
-// the caller.
+// the caller. Where the two were aligned at the start, a frame lost or doubled anywhere shifts
+// everything after it and no later window follows: that holds the alignment all through.
 
 #include <cstddef>
 #include <cstdint>

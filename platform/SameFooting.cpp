@@ -47,6 +47,11 @@ SameFooting::SameFooting(std::unique_ptr<SourceSamples> source, const Mp3Layout&
       comparison_(layout.channels, static_cast<std::size_t>(rate)) {}
 
 void SameFooting::AddMp3(std::span<const float> samples) {
+    // Past the source's end the MP3 has nothing to be compared with, so none of it is kept: its
+    // excess is the length rule's to judge, however large.
+    if (sourceEnded_ && comparison_.SourceAhead() == 0) {
+        return;
+    }
     comparison_.AddMp3(mp3Rate_.Push(samples));
     while (comparison_.Mp3Ahead() > 0 && ReadSource(true)) {
     }
@@ -79,7 +84,9 @@ bool SameFooting::ReadSource(bool compared) {
 }
 
 SameFooting::Outcome SameFooting::Finish(const std::stop_token& stop) {
-    comparison_.AddMp3(mp3Rate_.Drain());
+    if (!sourceEnded_ || comparison_.SourceAhead() > 0) {
+        comparison_.AddMp3(mp3Rate_.Drain());
+    }
     while (comparison_.Mp3Ahead() > 0 && ReadSource(true)) {
     }
     // What lies past the MP3's end counts only for the level; the length rule judges its extent.
