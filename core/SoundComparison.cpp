@@ -9,9 +9,9 @@ namespace {
 // VBR 0 to 9, mono, joint, resampled) and six kinds of sound. The worst honest window
 // correlates at 0.81 (pink noise at 8 kbps, resampled to 11 kHz), the next worst at 0.86. Of a
 // misbehaving encoder's damages, noise, the sound backwards, higher or faster stay below 0.05, a
-// silenced second across two windows at 0.21, and a mono MP3 of one of two unrelated channels
-// follows their average at 1/sqrt(2) = 0.71. The bound lies between: 0.06 below the worst
-// honest window, 0.04 above that mono MP3.
+// window half silenced at 0.27, and a mono MP3 of one of two unrelated channels (the other
+// dropped or zeroed) follows their average at 1/sqrt(2), 0.70 measured. The bound lies between:
+// 0.06 below the worst honest window, 0.05 above that mono MP3.
 constexpr double kLeastCorrelation = 0.75;
 // A window quieter than this (RMS, full scale 1) is silent: its correlation would measure the
 // encoder's rounding. Honest near-silence at -56 dBFS is compared; silenced stretches of a
