@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -393,9 +394,17 @@ INSTANTIATE_TEST_SUITE_P(
                     " -b 128"}),
     [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
 
+constexpr FileResult kSound = FileResult::SoundDiffers;
+constexpr FileResult kLevel = FileResult::LevelDiffers;
+
 struct DamageCase {
     const char* name;
     const char* damage;  // as the damaging encoder takes it
+    // At the window's settings, at 32 kbps and in mono: the level rule keeps what lost much of
+    // the sound's power (a channel, two seconds, or white noise's highs under a low lowpass),
+    // the comparison all else, from the second it names.
+    std::array<FileResult, 3> results;
+    std::uint32_t from = 0;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) {
@@ -415,36 +424,40 @@ TEST_P(ReadBackRefusesDamage, TheSourceStaysBesideTheMp3) {
     WriteSound(source, MakeSound(SoundKind::Music, 3.05));
     const std::string original = ReadFile(source);
     host_.replaceOriginal = true;
-    for (const char* options : {" -m s -h -v -V 0 -p", " -b 32", " -m m"}) {
+    const char* const rows[] = {" -m s -h -v -V 0 -p", " -b 32", " -m m"};
+    for (std::size_t row = 0; row < std::size(rows); ++row) {
+        const char* options = rows[row];
         SCOPED_TRACE(options);
         std::filesystem::remove(dir_.File("song.wav.mp3"));
         host_.endedBatches.clear();
         host_.command = CommandLine::Command(script, options);
         RunBatchFast(source);
 
-        ASSERT_EQ(host_.endedBatches.size(), 1u);
-        const FileResult result = host_.endedBatches[0].at(0).result;
-        EXPECT_TRUE(result == FileResult::SoundDiffers || result == FileResult::LevelDiffers)
-            << static_cast<int>(result);
+        const FileResult result = GetParam().results[row];
+        const std::vector<FinishedFile> files = {
+            {"song.wav", result, "", result == kSound ? GetParam().from : 0}};
+        EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
         const std::map<std::string, std::string> left = FolderContents(dir_.Path());
         EXPECT_EQ(NamesIn(left), (std::set<std::string>{"song.wav", "song.wav.mp3"}));
         EXPECT_EQ(left.at("song.wav"), original) << "the source changed";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RealEncoder, ReadBackRefusesDamage,
-                         testing::Values(DamageCase{"NoiseAtItsLevel", "noise"},
-                                         DamageCase{"Backwards", "backwards"},
-                                         DamageCase{"ThreeSemitonesHigher", "pitch-up"},
-                                         DamageCase{"SpedUpAndPadded", "sped-up"},
-                                         DamageCase{"OneChannelZeroed", "channel-zeroed"},
-                                         DamageCase{"LeftChannelOnly", "left-only"},
-                                         DamageCase{"SilentSecondInTheMiddle", "silent-second"},
-                                         DamageCase{"LastTwoSecondsSilent", "last-two-silent"},
-                                         DamageCase{"LastFortyPercentSilent", "last-forty-silent"}),
-                         [](const testing::TestParamInfo<DamageCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    RealEncoder, ReadBackRefusesDamage,
+    testing::Values(
+        DamageCase{"NoiseAtItsLevel", "noise", {kSound, kLevel, kSound}},
+        DamageCase{"Backwards", "backwards", {kSound, kSound, kSound}},
+        DamageCase{"ThreeSemitonesHigher", "pitch-up", {kSound, kSound, kSound}},
+        DamageCase{"SpedUpAndPadded", "sped-up", {kSound, kSound, kSound}},
+        DamageCase{"OneChannelZeroed", "channel-zeroed", {kLevel, kLevel, kLevel}},
+        DamageCase{"LeftChannelOnly", "left-only", {kSound, kSound, kSound}},
+        // Silent from 1.5 s less half a second: the second window is the first to fail.
+        DamageCase{"SilentSecondInTheMiddle", "silent-second", {kSound, kSound, kSound}, 1},
+        DamageCase{"LastTwoSecondsSilent", "last-two-silent", {kLevel, kLevel, kLevel}},
+        // Silent from 1.83 s: the second window keeps enough to follow, the third does not.
+        DamageCase{"LastFortyPercentSilent", "last-forty-silent", {kSound, kSound, kSound}, 2}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 // An encoder that fills the disk and fails: the summary says why the source stayed.
 TEST_F(ReadBackSafetyTest, AnEncoderThatRanOutOfRoomIsToldAsDiskFull) {
