@@ -56,7 +56,8 @@ TEST_P(SoundComparisonCalibration, EveryHonestMp3MatchesAndEveryDamageFails) {
           std::pair{"left only", Damage::LeftOnly},
           std::pair{"silent second", Damage::SilentSecond},
           std::pair{"last two silent", Damage::LastTwoSilent},
-          std::pair{"last 40 % silent", Damage::LastFortySilent}}) {
+          std::pair{"last 40 % silent", Damage::LastFortySilent},
+          std::pair{"labelled 48 kHz", Damage::LabelledFaster}}) {
         SCOPED_TRACE(name);
         const Verdict verdict = EncodeAndJudge(song, Damaged(song, damage)).verdict;
         EXPECT_NE(verdict, Verdict::Matches);

@@ -211,6 +211,9 @@ Sound Damaged(const Sound& sound, Damage damage) {
         case Damage::LastFortySilent:
             Silence(damaged, frames - frames * 2 / 5, frames);
             break;
+        case Damage::LabelledFaster:
+            damaged.sampleRate = 48000;
+            break;
     }
     return damaged;
 }

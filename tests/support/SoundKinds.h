@@ -7,15 +7,16 @@
 
 enum class SoundKind { Music, Speech, PinkNoise, SineSweep, NearSilence, Transients };
 enum class Damage {
-    Noise,           // noise at the source's level, channel by channel
-    Backwards,       // the source played backwards
-    PitchUp,         // 3 semitones higher, the same length
-    SpedUp,          // sped up by 48/44.1, padded back to its length
-    ChannelZeroed,   // the right channel silent, still stereo
-    LeftOnly,        // both channels carry the left one
-    SilentSecond,    // one second of silence in the middle
-    LastTwoSilent,   // the last 2 s silent
-    LastFortySilent  // the last 40 % silent
+    Noise,            // noise at the source's level, channel by channel
+    Backwards,        // the source played backwards
+    PitchUp,          // 3 semitones higher, the same length
+    SpedUp,           // sped up by 48/44.1, padded back to its length
+    ChannelZeroed,    // the right channel silent, still stereo
+    LeftOnly,         // both channels carry the left one
+    SilentSecond,     // one second of silence in the middle
+    LastTwoSilent,    // the last 2 s silent
+    LastFortySilent,  // the last 40 % silent
+    LabelledFaster    // the same samples, their header saying 48 kHz
 };
 
 struct Sound {
