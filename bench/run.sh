@@ -103,6 +103,7 @@ mkdir "$work/verify"
 verify_output="$("$build/bench/bench_verify" "$work/verify" 4 240)"
 rm -rf "$work/verify"
 row "4-minute song: lame's time / its read-back judgement" "$(field lame_seconds_per_file "$verify_output") s / $(field judge_seconds_per_file "$verify_output") s ($(field judge_percent "$verify_output") %)"
+row "4-minute song at 64 kbps (both filtered to its band): lame's time / its judgement" "$(field lame_seconds_per_file_64k "$verify_output") s / $(field judge_seconds_per_file_64k "$verify_output") s ($(field judge_percent_64k "$verify_output") %)"
 row "longest gap between two 100 ms ticks while $(field parallel_judgements "$verify_output") judgements of 4-minute songs run ($(field parallel_judge_seconds "$verify_output") s)" "$(field longest_tick_gap_ms "$verify_output") ms"
 
 cat <<TABLE

@@ -24,6 +24,8 @@ struct FinishedFile {
     FileResult result = FileResult::Converted;
     // The encoder location the user set, for a file whose encoder could not be started.
     std::string encoder = {};
+    // For SoundDiffers: the second from which the MP3 does not hold the source's sound.
+    std::uint32_t differsFrom = 0;
 
     bool operator==(const FinishedFile&) const = default;
 };

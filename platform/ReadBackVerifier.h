@@ -22,18 +22,18 @@ class ReadBackVerifier : public QObject, public OutputVerifier {
     ~ReadBackVerifier() override;
 
     VerificationId Verify(const std::string& source, const std::string& mp3) override;
-    std::optional<Verdict> Result(VerificationId id) const override;
+    std::optional<Judgement> Result(VerificationId id) const override;
     // A judgement forgotten while it runs is asked to stop, as at the verifier's end, and is
     // never heard of again.
     void Forget(VerificationId id) override;
 
   signals:
     // On the verifier's thread, once Result(id) has the verdict.
-    void VerdictReady(VerificationId id, Verdict verdict);
+    void VerdictReady(VerificationId id, Judgement verdict);
 
   private:
     struct Running {
-        QFutureWatcher<Verdict>* watcher = nullptr;
+        QFutureWatcher<Judgement>* watcher = nullptr;
         std::stop_source stop;
     };
 
@@ -41,6 +41,6 @@ class ReadBackVerifier : public QObject, public OutputVerifier {
     void LetGo(Running& running);
 
     std::map<VerificationId, Running> running_;
-    std::map<VerificationId, Verdict> verdicts_;
+    std::map<VerificationId, Judgement> verdicts_;
     VerificationId nextId_ = kNoVerification + 1;
 };

@@ -24,7 +24,7 @@ class TestVerifier : public OutputVerifier {
         }
         return id;
     }
-    std::optional<Verdict> Result(VerificationId id) const override {
+    std::optional<Judgement> Result(VerificationId id) const override {
         if (verdicts_.contains(id)) {
             return std::nullopt;
         }
@@ -41,13 +41,13 @@ class TestVerifier : public OutputVerifier {
     void AnswerAll() { answered_.merge(verdicts_); }
     bool Pending() const { return !verdicts_.empty(); }
 
-    std::optional<Verdict> verdict;
+    std::optional<Judgement> verdict;
     bool holdAnswers = false;
     // Source and output of every judgement, in the order they were asked for.
     std::vector<std::pair<std::string, std::string>> asked;
     std::vector<VerificationId> forgotten;
 
   private:
-    std::map<VerificationId, Verdict> verdicts_;  // held back
-    std::map<VerificationId, Verdict> answered_;
+    std::map<VerificationId, Judgement> verdicts_;  // held back
+    std::map<VerificationId, Judgement> answered_;
 };
