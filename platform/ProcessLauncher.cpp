@@ -29,7 +29,7 @@ constexpr std::chrono::milliseconds kOutputPause{100};
 // for.
 constexpr int kTailChunks = 16;
 // How often a group whose first process has ended is looked at again; far below the engine's
-// grace of nine ticks.
+// pause of nine ticks.
 constexpr std::chrono::milliseconds kGroupPoll{50};
 // The descriptor that carries a failed exec's error to the front end in the child.
 constexpr int kStartReportFd = 3;

@@ -18,14 +18,14 @@ ReadBackJudge::~ReadBackJudge() {
 JudgementId ReadBackJudge::Judge(const std::string& source, const std::string& mp3) {
     const JudgementId id = nextId_++;
     Running& running = running_[id];
-    running.watcher = new QFutureWatcher<Verdict>(this);
+    running.watcher = new QFutureWatcher<Judgement>(this);
     connect(running.watcher, &QFutureWatcherBase::finished, this, [this, id] { Finish(id); });
     running.watcher->setFuture(QtConcurrent::run(
         [source, mp3, stop = running.stop.get_token()] { return JudgeOutput(source, mp3, stop); }));
     return id;
 }
 
-std::optional<Verdict> ReadBackJudge::Result(JudgementId id) const {
+std::optional<Judgement> ReadBackJudge::Result(JudgementId id) const {
     if (running_.contains(id)) {
         return std::nullopt;
     }
@@ -46,7 +46,7 @@ void ReadBackJudge::Forget(JudgementId id) {
 
 void ReadBackJudge::Finish(JudgementId id) {
     const auto running = running_.find(id);
-    const Verdict verdict = running->second.watcher->result();
+    const Judgement verdict = running->second.watcher->result();
     LetGo(running->second);
     running_.erase(running);
     verdicts_[id] = verdict;

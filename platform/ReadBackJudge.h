@@ -22,18 +22,18 @@ class ReadBackJudge : public QObject, public OutputJudge {
     ~ReadBackJudge() override;
 
     JudgementId Judge(const std::string& source, const std::string& mp3) override;
-    std::optional<Verdict> Result(JudgementId id) const override;
+    std::optional<Judgement> Result(JudgementId id) const override;
     // A judgement forgotten while it runs is asked to stop, as at the judge's end, and is
     // never heard of again.
     void Forget(JudgementId id) override;
 
   signals:
     // On the judge's thread, once Result(id) has the verdict.
-    void VerdictReady(JudgementId id, Verdict verdict);
+    void VerdictReady(JudgementId id, Judgement verdict);
 
   private:
     struct Running {
-        QFutureWatcher<Verdict>* watcher = nullptr;
+        QFutureWatcher<Judgement>* watcher = nullptr;
         std::stop_source stop;
     };
 
@@ -41,6 +41,6 @@ class ReadBackJudge : public QObject, public OutputJudge {
     void LetGo(Running& running);
 
     std::map<JudgementId, Running> running_;
-    std::map<JudgementId, Verdict> verdicts_;
+    std::map<JudgementId, Judgement> verdicts_;
     JudgementId nextId_ = kNoJudgement + 1;
 };

@@ -10,7 +10,7 @@ packages=("$@")
     qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
     libgtest-dev
     lame mpg123 python3
-    libsndfile1-dev libmpg123-dev  # reading sources and outputs back
+    libsndfile1-dev libmpg123-dev libsoxr-dev  # reading sources and outputs back
     xvfb dbus e2fsprogs
     fonts-dejavu-core
     librsvg2-bin desktop-file-utils appstream dpkg-dev lintian

@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
                                                   ".........",
                                                   {8, 26}},
                                          TickCase{"NothingHappensWithoutBatch", "..........", {}},
-                                         // The judgement runs during the grace ticks.
+                                         // The judgement runs during the pause.
                                          TickCase{"VerdictWithinTheGraceAddsNoDelay",
                                                   "B........"
                                                   "...v......",
@@ -643,6 +643,10 @@ INSTANTIATE_TEST_SUITE_P(
                FileResult::Mp3Unreadable, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
         Judged("OutputNoWholeMp3KeepsItsNameAndTheSource", Verdict::NotWholeMp3,
                FileResult::NotWholeMp3, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("OtherSoundKeepsItsNameAndTheSource", Verdict::SoundDiffers,
+               FileResult::SoundDiffers, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("DamagedHeaderKeepsTheSourceAndTheOutputsName", Verdict::HeaderDamaged,
+               FileResult::HeaderDamaged, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
         Judged("HeaderAtOddsWithTheSoundRenamesTheOutputAndKeepsTheSource",
                Verdict::HeaderDisagrees, FileResult::HeaderDisagrees,
                {{"song.wav", kSong}, {"song.mp3", "MP3"}}),
@@ -765,6 +769,61 @@ INSTANTIATE_TEST_SUITE_P(
                    FileResult::NotErased,
                    {{"song.wav", kSong}, {"song.mp3", "MP3"}}}),
     [](const auto& row) { return std::string(row.param.label); });
+
+// The summary names the second to listen at; a source without extension takes the produced
+// name as its final one, which needs no renaming.
+TEST_F(BatchEngineTest, TheEndReportCarriesWhereTheSoundDiffersAndANameWithoutExtensionEnds) {
+    AddFiles({"SONG", "take.wav"});
+    judge_.verdict = Judgement(Verdict::SoundDiffers, 75);
+    engine_.BeginBatch(dir_.File("take.wav"));
+    TickUntilIdle();
+    judge_.verdict.reset();
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("SONG"));
+    TickUntilIdle();
+
+    const std::vector<std::vector<FinishedFile>> batches = {
+        {{"take.wav", FileResult::SoundDiffers, "", 75}}, {{"SONG", FileResult::Converted}}};
+    EXPECT_EQ(host_.endedBatches, batches);
+    EXPECT_FALSE(Exists(dir_.File("SONG")));
+    EXPECT_TRUE(Exists(dir_.File("SONG.mp3")));
+}
+
+// An encoder that ran out of room, whether it failed or ended 0 with a cut output, is told by
+// its cause; on a disk with room the same failure is the encoder's.
+TEST_F(BatchEngineTest, AnOutputCutByAFullDiskSaysDiskFull) {
+    const struct {
+        const char* label;
+        bool full;
+        RunOutcome outcome;
+        FileResult result;
+    } kCases[] = {
+        {"failed on a full disk", true, RunOutcome::Failed, FileResult::DiskFull},
+        {"ended 0, cut, on a full disk", true, RunOutcome::Succeeded, FileResult::DiskFull},
+        {"failed with room left", false, RunOutcome::Failed, FileResult::EncoderFailed},
+        {"ended 0, cut, with room left", false, RunOutcome::Succeeded, FileResult::NotWholeMp3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        TmpfsMount disk(dir_.File(std::string("disk ") + c.label), "256k");
+        if (!disk.Mounted()) {
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        }
+        std::ofstream(disk.Path() + "/song.wav") << kSong;
+        launcher_.nextOutcome = c.outcome;
+        launcher_.whileEncoding = [&](const std::string& output) {
+            std::ofstream mp3(output, std::ios::binary);
+            mp3 << FakeMp3(disk.Path() + "/song.wav").substr(0, kCutAt);
+            if (c.full) {
+                mp3 << std::string(512 * 1024, '\0');
+            }
+        };
+        engine_.BeginBatch(disk.Path() + "/song.wav");
+        TickUntilIdle();
+        EXPECT_EQ(engine_.State().LastResult, c.result);
+        EXPECT_TRUE(Exists(disk.Path() + "/song.wav"));
+    }
+}
 
 TEST_F(BatchEngineTest, TellsEachLaunchedFilesPlaceAndEveryFileAtTheEnd) {
     AddFiles({"a.wav", "b.wav", "c.wav", "d.wav"});

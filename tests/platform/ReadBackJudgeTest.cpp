@@ -56,7 +56,7 @@ TEST(ReadBackJudgeTest, SeveralAtOnceEachVerdictToItsId) {
     }
     std::map<JudgementId, Verdict> signalled;
     for (const QList<QVariant>& arguments : ready) {
-        signalled[arguments[0].value<JudgementId>()] = arguments[1].value<Verdict>();
+        signalled[arguments[0].value<JudgementId>()] = arguments[1].value<Judgement>().verdict;
     }
     EXPECT_EQ(signalled, expected);
     for (const auto& [id, verdict] : expected) {
