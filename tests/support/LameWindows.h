@@ -28,3 +28,13 @@ inline QList<QWidget*> BatchRowsInFlight() {
     }
     return found;
 }
+
+// The files shown in flight, one window a file or a row each in a parallel batch's window.
+inline qsizetype FilesShown() {
+    qsizetype windowsOfOneFile = 0;
+    for (QWidget* window : LameWindows()) {
+        windowsOfOneFile +=
+            window->findChildren<QWidget*>(QStringLiteral("BatchRow")).isEmpty() ? 1 : 0;
+    }
+    return windowsOfOneFile + BatchRowsInFlight().size();
+}
