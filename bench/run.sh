@@ -15,7 +15,7 @@ cores="$(nproc)"
 bash scripts/install-deps.sh >/dev/null
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DONDRIX_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$cores" --target ondrix bench_batch bench_search bench_flood bench_verify >/dev/null
+cmake --build "$build" --parallel "$cores" --target ondrix bench_batch bench_search bench_flood bench_judge >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -102,11 +102,11 @@ for entries in 1000 10000 100000; do
 done
 
 # Read-back: four 4-minute songs, each encoded and then judged, and then all judged at once.
-mkdir "$work/verify"
-verify_output="$("$build/bench/bench_verify" "$work/verify" 4 240)"
-rm -rf "$work/verify"
-row "4-minute song: lame's time / its read-back judgement" "$(field lame_seconds_per_file "$verify_output") s / $(field judge_seconds_per_file "$verify_output") s ($(field judge_percent "$verify_output") %)"
-row "longest gap between two 100 ms ticks while $(field parallel_judgements "$verify_output") judgements of 4-minute songs run ($(field parallel_judge_seconds "$verify_output") s)" "$(field longest_tick_gap_ms "$verify_output") ms"
+mkdir "$work/judge"
+judge_output="$("$build/bench/bench_judge" "$work/judge" 4 240)"
+rm -rf "$work/judge"
+row "4-minute song: lame's time / its read-back judgement" "$(field lame_seconds_per_file "$judge_output") s / $(field judge_seconds_per_file "$judge_output") s ($(field judge_percent "$judge_output") %)"
+row "longest gap between two 100 ms ticks while $(field parallel_judgements "$judge_output") judgements of 4-minute songs run ($(field parallel_judge_seconds "$judge_output") s)" "$(field longest_tick_gap_ms "$judge_output") ms"
 
 cat <<TABLE
 Machine: $cores usable cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -sr), load $(cut -d' ' -f1-3 /proc/loadavg)

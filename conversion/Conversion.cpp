@@ -5,19 +5,19 @@ Conversion::Conversion(BatchHost& frontEnd, QDBusConnection bus) : Conversion(fr
 }
 
 Conversion::Conversion(BatchHost& frontEnd)
-    : frontEnd_(frontEnd), engine_(files_, launcher_, verifier_, *this) {
-    // Queued, so that the step runs after the launcher or the verifier has dealt with the end.
+    : frontEnd_(frontEnd), engine_(files_, launcher_, judge_, *this) {
+    // Queued, so that the step runs after the launcher or the judge has dealt with the end.
     connect(
         &launcher_, &ProcessLauncher::RunEnded, this, [this] { engine_.RunOrVerdictEnded(); },
         Qt::QueuedConnection);
     connect(
-        &verifier_, &ReadBackVerifier::VerdictReady, this, [this] { engine_.RunOrVerdictEnded(); },
+        &judge_, &ReadBackJudge::VerdictReady, this, [this] { engine_.RunOrVerdictEnded(); },
         Qt::QueuedConnection);
 }
 
 void Conversion::Start(const std::string& inputText) {
     engine_.BeginBatch(inputText);
-    // With several places every one is free now; the first files need not wait for a tick. One
+    // With several jobs every one is free now; the first files need not wait for a tick. One
     // at a time keeps to its ticks.
     if (engine_.Jobs() > 1) {
         engine_.BatchStep();

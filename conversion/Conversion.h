@@ -15,7 +15,7 @@
 #include "BatchReporter.h"
 #include "LfnServices.h"
 #include "ProcessLauncher.h"
-#include "ReadBackVerifier.h"
+#include "ReadBackJudge.h"
 
 class Conversion : public QObject, private BatchHost {
     Q_OBJECT
@@ -61,7 +61,7 @@ class Conversion : public QObject, private BatchHost {
     BatchHost& frontEnd_;
     ProcessLauncher launcher_;
     LfnServices files_;
-    ReadBackVerifier verifier_;
+    ReadBackJudge judge_;
     BatchEngine engine_;
     std::optional<BatchReporter> reporter_;
 };

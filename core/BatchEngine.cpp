@@ -35,9 +35,9 @@ std::optional<FileResult> Shortcoming(Verdict verdict) {
 
 }  // namespace
 
-BatchEngine::BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputVerifier& verifier,
+BatchEngine::BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputJudge& judge,
                          BatchHost& host)
-    : services_(services), launcher_(launcher), verifier_(verifier), host_(host) {}
+    : services_(services), launcher_(launcher), judge_(judge), host_(host) {}
 
 void BatchEngine::BeginBatch(const std::string& inputText) {
     state_.InputDir = inputText;
@@ -66,10 +66,10 @@ void BatchEngine::Interrupt() {
     }
     interrupted_ = true;
     // A verdict still out would lead to a rename; it is no longer waited for.
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        InFlightFile& file = places_[i];
+    for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
+        InFlightFile& file = inFlight_[i];
         if (file.endTakenUp && !file.settled) {
-            verifier_.Forget(file.verification);
+            judge_.Forget(file.judgement);
             file.settled = FileResult::Stopped;
         }
     }
@@ -82,7 +82,7 @@ void BatchEngine::BatchStep() {
         return;
     }
     inStep_ = true;
-    if (places_.Count() == 1) {
+    if (inFlight_.Jobs() == 1) {
         StepOneAtATime();
     } else {
         StepInParallel();
@@ -91,7 +91,7 @@ void BatchEngine::BatchStep() {
 }
 
 void BatchEngine::RunOrVerdictEnded() {
-    if (places_.Count() > 1) {
+    if (inFlight_.Jobs() > 1) {
         BatchStep();
     }
 }
@@ -112,15 +112,15 @@ void BatchEngine::StepOneAtATime() {
     }
     // A run the launcher still counts as running is taken as ended after the pause; what it
     // writes is left alone.
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        if (!places_[i].endTakenUp) {
-            places_[i].settled = FileResult::EncoderFailed;
-            places_[i].endTakenUp = true;
+    for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
+        if (!inFlight_[i].endTakenUp) {
+            inFlight_[i].settled = FileResult::EncoderFailed;
+            inFlight_[i].endTakenUp = true;
         }
     }
     FinishReady();
     // A verdict still out holds the batch until a later tick; a batch stopped meanwhile ends.
-    if (!places_.Empty() || !state_.Converting) {
+    if (!inFlight_.Empty() || !state_.Converting) {
         return;
     }
     if (searchExhausted_ || interrupted_) {
@@ -135,12 +135,12 @@ void BatchEngine::StepInParallel() {
     // The launcher tells each run's end, so no grace is needed.
     TakeUpEndedRuns();
     FinishReady();
-    while (state_.Converting && !searchExhausted_ && !interrupted_ && places_.Free()) {
+    while (state_.Converting && !searchExhausted_ && !interrupted_ && inFlight_.HasRoom()) {
         LaunchCurrentMatch();
-        // A file that was not launched frees its place at once.
+        // A file that was not launched frees its job at once.
         FinishReady();
     }
-    if (state_.Converting && (searchExhausted_ || interrupted_) && places_.Empty()) {
+    if (state_.Converting && (searchExhausted_ || interrupted_) && inFlight_.Empty()) {
         EndBatch();
     }
 }
@@ -167,7 +167,7 @@ void BatchEngine::LaunchCurrentMatch() {
     if (!file.settled) {
         host_.EncoderLaunched(file.run, file.place);
     }
-    places_.Add(std::move(file));
+    inFlight_.Add(std::move(file));
     state_.LastName = state_.FindData.cFileName;
     services_.LfnFindNext(state_.FindData);
     searchExhausted_ = services_.DosFailed();
@@ -195,8 +195,8 @@ std::optional<FileResult> BatchEngine::Launch(InFlightFile& file) {
 }
 
 void BatchEngine::TakeUpEndedRuns() {
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        InFlightFile& file = places_[i];
+    for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
+        InFlightFile& file = inFlight_[i];
         if (!file.endTakenUp && launcher_.Outcome(file.run) != RunOutcome::Running) {
             TakeUpEnd(file);
         }
@@ -217,23 +217,23 @@ void BatchEngine::TakeUpEnd(InFlightFile& file) {
     } else if (emptyRemoved) {
         file.settled = FileResult::NotWholeMp3;
     } else {
-        file.verification = verifier_.Verify(state_.InputDir + file.place.name, produced);
+        file.judgement = judge_.Judge(state_.InputDir + file.place.name, produced);
     }
 }
 
 void BatchEngine::FinishReady() {
-    for (std::size_t i = 0; i < places_.InFlight();) {
-        if (!Ready(places_[i])) {
+    for (std::size_t i = 0; i < inFlight_.InFlight();) {
+        if (!Ready(inFlight_[i])) {
             ++i;
             continue;
         }
-        InFlightFile file = places_.Take(i);
+        InFlightFile file = inFlight_.Take(i);
         Finish(file);
     }
 }
 
 bool BatchEngine::Ready(const InFlightFile& file) const {
-    return file.endTakenUp && (file.settled || verifier_.Result(file.verification));
+    return file.endTakenUp && (file.settled || judge_.Result(file.judgement));
 }
 
 void BatchEngine::Finish(InFlightFile& file) {
@@ -248,8 +248,8 @@ FileResult BatchEngine::FinishFile(InFlightFile& file) {
     if (file.settled) {
         return *file.settled;
     }
-    const Verdict verdict = verifier_.Result(file.verification).value_or(Verdict::Mp3Unreadable);
-    verifier_.Forget(file.verification);
+    const Verdict verdict = judge_.Result(file.judgement).value_or(Verdict::Mp3Unreadable);
+    judge_.Forget(file.judgement);
     // A verdict on another file than the one encoded says nothing of this output.
     if (!SourceUnchanged(file)) {
         return FileResult::SourceChanged;
@@ -293,10 +293,10 @@ bool BatchEngine::SourceUnchanged(const InFlightFile& file) const {
 }
 
 void BatchEngine::DropInFlight() {
-    for (std::size_t i = 0; i < places_.InFlight(); ++i) {
-        if (places_[i].verification != kNoVerification) {
-            verifier_.Forget(places_[i].verification);
+    for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
+        if (inFlight_[i].judgement != kNoJudgement) {
+            judge_.Forget(inFlight_[i].judgement);
         }
     }
-    places_.Reset(jobs_);
+    inFlight_.Reset(jobs_);
 }

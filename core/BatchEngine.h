@@ -1,7 +1,7 @@
 #pragma once
 // Runs one input pattern as encoder runs, one step per 100 ms tick: one file at a time after a
-// pause of ticks, or several at once, each as soon as a place is free. Owns the batch state;
-// the window, the launcher, the verifier and the file services are borrowed.
+// pause of ticks, or several at once, each as soon as one of them ends. Owns the batch state;
+// the window, the launcher, the judge and the file services are borrowed.
 
 #include <cstdint>
 #include <map>
@@ -9,12 +9,12 @@
 #include <string>
 
 #include "BatchHost.h"
-#include "BatchPlaces.h"
 #include "EncoderLauncher.h"
 #include "FileResult.h"
+#include "InFlightFiles.h"
 #include "LfnFindData.h"
 #include "LfnServices.h"
-#include "OutputVerifier.h"
+#include "OutputJudge.h"
 
 struct BatchState {
     bool Converting = false;
@@ -31,7 +31,7 @@ class BatchEngine {
   public:
     static constexpr unsigned kSearchAttributes = 0x3F;
 
-    BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputVerifier& verifier,
+    BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputJudge& judge,
                 BatchHost& host);
 
     // How many encoders the next batch may run at once; 1 (the least) keeps to the ticks.
@@ -41,7 +41,7 @@ class BatchEngine {
     void BeginBatch(const std::string& inputText);
     // On each tick.
     void BatchStep();
-    // A run ended or a verdict arrived: with several places the batch steps at once, so that
+    // A run ended or a verdict arrived: with several jobs the batch steps at once, so that
     // short files do not wait for the next tick; one at a time keeps to its ticks.
     void RunOrVerdictEnded();
     // The window is closing: the files in flight are left as the encoder leaves them.
@@ -73,14 +73,14 @@ class BatchEngine {
 
     LfnServices& services_;
     EncoderLauncher& launcher_;
-    OutputVerifier& verifier_;
+    OutputJudge& judge_;
     BatchHost& host_;
     BatchState state_;
     std::size_t jobs_ = 1;
     // The outcome of this engine's own search, apart from the shared flag other callers reset.
     bool searchExhausted_ = true;
     bool interrupted_ = false;
-    BatchPlaces places_;
+    InFlightFiles inFlight_;
     // Every file of the current batch finished so far, by its place in the batch.
     std::map<std::size_t, FinishedFile> finished_;
     bool inStep_ = false;

@@ -6,7 +6,7 @@
 #include <stop_token>
 #include <string>
 
-#include "OutputVerifier.h"
+#include "OutputJudge.h"
 
 // Runs on the calling thread for as long as both files take to read; a stopped judgement
 // returns at its next block with a verdict that nobody should act on (Mp3Unreadable).

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +53,7 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       encoderWindows_(conversion_.Launcher()),
       settings_(profilePath),
       chooser_(this),
+      input_(InputEdit(), conversion_.Files()),
       marquee_(InputEdit()) {
     setAttribute(Qt::WA_DeleteOnClose);
     BindButton("BrowseInputButton", &TMainWindow::BrowseInput);
@@ -109,10 +109,6 @@ QLineEdit* TMainWindow::Field(const char* name) const {
     return form_.Get<QLineEdit>(name);
 }
 
-QString TMainWindow::InputText() const {
-    return InputEdit()->toPlainText();
-}
-
 void TMainWindow::TimerTick() {
     SetScreenSaverAllowed(Checked("ScreenSaverCheck"));
     // The idle window is repainted only where something changed.
@@ -157,14 +153,8 @@ void TMainWindow::BrowseInput() {
     const QString path =
         chooser_.Choose(tr("PCM files") + QStringLiteral(" (*.wav)"), QStringLiteral("wav"));
     if (!path.isEmpty()) {
-        TakeInput(path);
+        input_.TakeFile(path);
     }
-}
-
-void TMainWindow::TakeInput(const QString& path) {
-    // A failed conversion leaves the result of the last good one; the flag is not examined.
-    const std::string& longName = conversion_.Files().LfnLongName(ToLocalFileName(path));
-    InputEdit()->setPlainText(FromLocalFileName(longName));
 }
 
 void TMainWindow::MakeBatch() {
@@ -173,11 +163,7 @@ void TMainWindow::MakeBatch() {
         !RequireInput()) {
         return;
     }
-    const QString text = InputText();
-    const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        InputEdit()->setPlainText(text.left(slash + 1) + QStringLiteral("*.WAV"));
-    }
+    input_.MakeBatchPattern();
 }
 
 void TMainWindow::StartConversion() {
@@ -191,7 +177,7 @@ void TMainWindow::StartConversion() {
     if (commandLine_.IsError()) {
         return;
     }
-    conversion_.Start(ToLocalFileName(InputText()));
+    conversion_.Start(ToLocalFileName(input_.Text()));
 }
 
 bool TMainWindow::RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon) {
@@ -219,11 +205,11 @@ bool TMainWindow::RequireBitrate() {
 }
 
 bool TMainWindow::RequireInput() {
-    if (!InputText().isEmpty()) {
+    if (!input_.Text().isEmpty()) {
         return true;
     }
     BrowseInput();
-    if (!InputText().isEmpty()) {
+    if (!input_.Text().isEmpty()) {
         return true;
     }
     ShowMessageBox(
@@ -250,24 +236,14 @@ void TMainWindow::OpenInput(const QString& path) {
         std::fputs(qPrintable(tr("ondrix: not a file: %1\n").arg(path)), stderr);
         return;
     }
-    TakeInput(path);
+    input_.TakeFile(path);
 }
 
 void TMainWindow::TakeDrop(const DroppedInput& drop) {
     if (RefusedWhileEncoderRuns()) {
         return;
     }
-    if (drop.kind == DroppedInput::Kind::WavFile) {
-        TakeInput(drop.path);
-        return;
-    }
-    // The folder's long form, so that the text is the one "make batch" makes from a file chosen
-    // in it; a folder gone meanwhile leaves the input as it was.
-    const std::string& longName = conversion_.Files().LfnLongName(ToLocalFileName(drop.path));
-    if (!conversion_.Files().DosFailed()) {
-        const QDir folder(FromLocalFileName(longName));
-        InputEdit()->setPlainText(folder.filePath(QStringLiteral("*.WAV")));
-    }
+    input_.TakeDrop(drop);
 }
 
 bool TMainWindow::ReplaceOriginalChecked() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The program's window: the 100 ms tick, the four button commands, and the settings kept in the
 // profile; it is the conversion's host. Its controls are MainForm's, their states FormStates',
-// drops DropTarget's and the file dialog FileChooser's; running a batch and reporting it are
-// left to the Conversion it owns, the frame and its look to TColorWindow.
+// the input's text InputField's, drops DropTarget's and the file dialog FileChooser's; running a
+// batch and reporting it are left to the Conversion it owns, the frame and its look to
+// TColorWindow.
 
 #include <QDBusConnection>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include "EncoderWindows.h"
 #include "FileChooser.h"
 #include "FormStates.h"
+#include "InputField.h"
 #include "MainForm.h"
 #include "Marquee.h"
 #include "Settings.h"
@@ -86,8 +88,6 @@ class TMainWindow : public TColorWindow, public BatchHost {
     bool RequireEncoder(MissingEncoder missing, QMessageBox::Icon icon);
     bool RequireBitrate();
     bool RequireInput();
-    QString InputText() const;
-    void TakeInput(const QString& path);
     void TakeDrop(const DroppedInput& drop);
 
     MainForm form_;
@@ -95,6 +95,7 @@ class TMainWindow : public TColorWindow, public BatchHost {
     EncoderWindows encoderWindows_;
     Settings settings_;
     FileChooser chooser_;
+    InputField input_;
     Marquee marquee_;
     QTimer* tickTimer_ = nullptr;
     CommandLine commandLine_;

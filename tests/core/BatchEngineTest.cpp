@@ -19,7 +19,7 @@
 #include "EncoderContract.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
-#include "TestVerifier.h"
+#include "TestJudge.h"
 #include "TmpfsMount.h"
 
 // Failure messages show the kinds by number, in the order FileResult lists them.
@@ -131,9 +131,9 @@ class BatchEngineTest : public testing::Test {
     TempDir dir_;
     LfnServices services_;
     FakeLauncher launcher_;
-    TestVerifier verifier_;
+    TestJudge judge_;
     TestBatchHost host_;
-    BatchEngine engine_{services_, launcher_, verifier_, host_};
+    BatchEngine engine_{services_, launcher_, judge_, host_};
 };
 
 // One character a tick: '.' no encoder runs, 'r' an encoder runs, 'B' begins a batch over
@@ -156,7 +156,7 @@ class BatchTickTest : public BatchEngineTest, public testing::WithParamInterface
 TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
     AddFiles({"1.wav", "2.wav", "3.wav"});
     const std::string script = GetParam().script;
-    verifier_.holdAnswers = script.find('v') != std::string::npos;
+    judge_.holdAnswers = script.find('v') != std::string::npos;
     std::vector<int> launchTicks;
     std::vector<int> judgedTicks;
     int tick = 0;
@@ -166,18 +166,18 @@ TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
             continue;
         }
         if (c == 'v') {
-            verifier_.AnswerAll();
+            judge_.AnswerAll();
             continue;
         }
         launcher_.running = c == 'r';
         const std::size_t launches = launcher_.requests.size();
-        const std::size_t judged = verifier_.asked.size();
+        const std::size_t judged = judge_.asked.size();
         engine_.BatchStep();
         ++tick;
         if (launcher_.requests.size() > launches) {
             launchTicks.push_back(tick);
         }
-        if (verifier_.asked.size() > judged) {
+        if (judge_.asked.size() > judged) {
             judgedTicks.push_back(tick);
         }
     }
@@ -240,13 +240,13 @@ void Write(const TempDir& dir, const std::string& name, const std::string& conte
     dir.Write(name, content);
 }
 
-// A batch over the files a.wav to g.wav with `jobs` places and "replace original" on, whose
+// A batch over the files a.wav to g.wav with `jobs` jobs and "replace original" on, whose
 // runs go on until the script ends them. One character an event: '.' a tick, 'o' or 'n' ends
 // the oldest or newest run, 'v' gives the verdicts held back (a script with 'v' holds them); each
 // of these three is followed by the engine's call for a run's end. `launched` has, per event,
 // the number of runs launched so far. The files named in `failing` end with a failed run, and
 // the erase-failure box of `locked` ends the oldest run and ticks while it is open.
-struct PlacesCase {
+struct JobsCase {
     const char* label;
     std::size_t jobs;
     const char* script;
@@ -257,7 +257,7 @@ struct PlacesCase {
     const char* locked = nullptr;
 };
 
-void PrintTo(const PlacesCase& c, std::ostream* out) {
+void PrintTo(const JobsCase& c, std::ostream* out) {
     *out << c.label;
 }
 
@@ -269,7 +269,7 @@ std::vector<FinishedFile> AllConverted(const char* names) {
     return files;
 }
 
-class BatchPlacesTest : public BatchEngineTest, public testing::WithParamInterface<PlacesCase> {
+class BatchJobsTest : public BatchEngineTest, public testing::WithParamInterface<JobsCase> {
   protected:
     void EndRun(bool oldest) {
         const std::vector<RunId> runs = launcher_.RunningRuns();
@@ -286,17 +286,17 @@ class BatchPlacesTest : public BatchEngineTest, public testing::WithParamInterfa
             return;
         }
         if (event == 'v') {
-            verifier_.AnswerAll();
+            judge_.AnswerAll();
         } else {
             EndRun(event == 'o');
         }
         engine_.RunOrVerdictEnded();
     }
-    void ExpectPlacesKept() { EXPECT_LE(launcher_.RunningRuns().size(), GetParam().jobs); }
+    void ExpectJobsKept() { EXPECT_LE(launcher_.RunningRuns().size(), GetParam().jobs); }
 };
 
-TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
-    const PlacesCase& c = GetParam();
+TEST_P(BatchJobsTest, LaunchesAsJobsFreeUpAndFinishesEachFileOnce) {
+    const JobsCase& c = GetParam();
     AddFiles({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav", "g.wav"});
     if (c.before) {
         c.before(dir_);
@@ -318,7 +318,7 @@ TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
         };
     }
     const std::string script = c.script;
-    verifier_.holdAnswers = script.find('v') != std::string::npos;
+    judge_.holdAnswers = script.find('v') != std::string::npos;
     launcher_.holdRuns = true;
     host_.replaceOriginal = true;
     engine_.SetJobs(c.jobs);
@@ -326,7 +326,7 @@ TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
     std::string launched;
     for (const char event : script) {
         Play(event);
-        ExpectPlacesKept();
+        ExpectJobsKept();
         launched += std::to_string(launcher_.requests.size());
     }
 
@@ -337,44 +337,44 @@ TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
         const std::string name = file.name.substr(0, 1);
         EXPECT_EQ(Exists(dir_.File(file.name)), file.result != FileResult::Converted) << name;
     }
-    EXPECT_EQ(verifier_.forgotten.size(), verifier_.asked.size());
+    EXPECT_EQ(judge_.forgotten.size(), judge_.asked.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Jobs, BatchPlacesTest,
+    Jobs, BatchJobsTest,
     testing::Values(
         // A run's end does not count as a tick: nine ticks without an encoder still act.
-        PlacesCase{"OnePlaceKeepsToTheTicks", 1,
-                   "........o.........o.........o.........o.........o.........o.........o......."
-                   "..",
-                   "0000000111111111122222222223333333333444444444455555555556666666666777777777"
-                   "77",
-                   AllConverted("abcdefg")},
+        JobsCase{"OneJobKeepsToTheTicks", 1,
+                 "........o.........o.........o.........o.........o.........o.........o......."
+                 "..",
+                 "0000000111111111122222222223333333333444444444455555555556666666666777777777"
+                 "77",
+                 AllConverted("abcdefg")},
         // Runs that end last first still come in the batch's order.
-        PlacesCase{"ThreePlacesOverSevenFiles", 3, ".nnooooo", "34567777", AllConverted("abcdefg")},
-        PlacesCase{"SevenPlacesTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
-                   AllConverted("abcdefg")},
-        // A place waits for its file's verdict.
-        PlacesCase{"PendingVerdictsHoldTheirPlaces", 3, ".ooovooovov", "33336666777",
-                   AllConverted("abcdefg")},
-        PlacesCase{"FailureSkippedFilesAndEraseBoxInTheMiddle",
-                   3,
-                   ".ooo.o",
-                   "345555",
-                   {{"a.wav", FileResult::Converted},
-                    {"b.wav", FileResult::EncoderFailed},
-                    {"c.wav", FileResult::ProducedNameTaken},
-                    {"d.wav", FileResult::NotRegularFile},
-                    {"e.wav", FileResult::NotErased},
-                    {"f.wav", FileResult::Converted},
-                    {"g.wav", FileResult::Converted}},
-                   [](const TempDir& d) {
-                       Write(d, "c.wav.mp3", "earlier result");
-                       std::filesystem::remove(d.File("d.wav"));
-                       std::filesystem::create_directory(d.File("d.wav"));
-                   },
-                   {"b.wav"},
-                   "e.wav"}),
+        JobsCase{"ThreeJobsOverSevenFiles", 3, ".nnooooo", "34567777", AllConverted("abcdefg")},
+        JobsCase{"SevenJobsTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
+                 AllConverted("abcdefg")},
+        // A job waits for its file's verdict.
+        JobsCase{"PendingVerdictsHoldTheirJobs", 3, ".ooovooovov", "33336666777",
+                 AllConverted("abcdefg")},
+        JobsCase{"FailureSkippedFilesAndEraseBoxInTheMiddle",
+                 3,
+                 ".ooo.o",
+                 "345555",
+                 {{"a.wav", FileResult::Converted},
+                  {"b.wav", FileResult::EncoderFailed},
+                  {"c.wav", FileResult::ProducedNameTaken},
+                  {"d.wav", FileResult::NotRegularFile},
+                  {"e.wav", FileResult::NotErased},
+                  {"f.wav", FileResult::Converted},
+                  {"g.wav", FileResult::Converted}},
+                 [](const TempDir& d) {
+                     Write(d, "c.wav.mp3", "earlier result");
+                     std::filesystem::remove(d.File("d.wav"));
+                     std::filesystem::create_directory(d.File("d.wav"));
+                 },
+                 {"b.wav"},
+                 "e.wav"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(BatchEngineTest, ConvertsEachMatchInOrderAndRenamesBeforeNextLaunch) {
@@ -430,10 +430,10 @@ TEST_F(BatchEngineTest, AMatchThatIsNoRegularFileKeepsItsPlaceButIsNeverOpenedNo
         c.make(dir.File("m.wav"));
         LfnServices services;
         FakeLauncher launcher;
-        TestVerifier verifier;
+        TestJudge judge;
         TestBatchHost host;
         host.replaceOriginal = true;
-        BatchEngine engine(services, launcher, verifier, host);
+        BatchEngine engine(services, launcher, judge, host);
         engine.BeginBatch(dir.File("*.wav"));
         for (int tick = 0; tick < 100 && engine.State().Converting; ++tick) {
             engine.BatchStep();
@@ -462,7 +462,7 @@ constexpr std::size_t kCutAt = 400;
 // One source "song.wav" converted with "replace original" on (unless the row turns it off): how
 // the engine deals with it, and every byte left in the folder afterwards. In `left`, "MP3" is the
 // encoder's output, "MP3 cut" its first kCutAt bytes and "-> name" a link into the folder. The
-// verifier says `verdict`, or without one whether the output is a whole MP3.
+// judge says `verdict`, or without one whether the output is a whole MP3.
 struct FinishCase {
     const char* label;
     std::function<void(const TempDir&)> before;
@@ -497,7 +497,7 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
         launcher_.whileEncoding = [&](const std::string& output) { c.whileEncoding(dir_, output); };
     }
     host_.replaceOriginal = c.replaceOriginal;
-    verifier_.verdict = c.verdict;
+    judge_.verdict = c.verdict;
     engine_.BeginBatch(dir_.File("song.wav"));
     TickUntilIdle();
 
@@ -524,12 +524,12 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
     if (c.verdict) {
         const std::vector<std::pair<std::string, std::string>> asked = {
             {dir_.File("song.wav"), dir_.File("song.wav.mp3")}};
-        EXPECT_EQ(verifier_.asked, asked);
+        EXPECT_EQ(judge_.asked, asked);
     }
-    EXPECT_EQ(verifier_.forgotten.size(), verifier_.asked.size()) << "every verdict let go";
+    EXPECT_EQ(judge_.forgotten.size(), judge_.asked.size()) << "every verdict let go";
 }
 
-// A verifier's verdict on the output of a run that exited 0.
+// A judge's verdict on the output of a run that exited 0.
 FinishCase Judged(const char* label, Verdict verdict, FileResult result,
                   std::map<std::string, std::string> left) {
     return {label, {}, RunOutcome::Succeeded, {}, true, result, std::move(left), verdict};
@@ -995,13 +995,13 @@ TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
 
 TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsItGo) {
     AddFiles({"1.wav", "2.wav"});
-    verifier_.holdAnswers = true;
+    judge_.holdAnswers = true;
     engine_.BeginBatch(dir_.File("1.wav"));
     Tick(50);
     EXPECT_TRUE(engine_.State().Converting);
     EXPECT_TRUE(host_.endedBatches.empty());
     EXPECT_TRUE(Exists(dir_.File("1.wav.mp3")));
-    verifier_.AnswerAll();
+    judge_.AnswerAll();
     Tick(1);
     EXPECT_FALSE(engine_.State().Converting);
     EXPECT_EQ(host_.endedBatches.size(), 1u);
@@ -1009,10 +1009,10 @@ TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsIt
 
     engine_.BeginBatch(dir_.File("2.wav"));
     Tick(10);
-    ASSERT_EQ(verifier_.asked.size(), 2u);
-    EXPECT_TRUE(verifier_.Pending());
+    ASSERT_EQ(judge_.asked.size(), 2u);
+    EXPECT_TRUE(judge_.Pending());
     engine_.BeginBatch(dir_.File("2.wav"));
-    EXPECT_EQ(verifier_.forgotten, (std::vector<VerificationId>{1, 2}));
+    EXPECT_EQ(judge_.forgotten, (std::vector<JudgementId>{1, 2}));
 }
 
 TEST_F(BatchEngineTest, ARunUnseenForTheGraceIsTakenAsEndedAndWhatItWritesIsLeftAlone) {
@@ -1030,7 +1030,7 @@ TEST_F(BatchEngineTest, ARunUnseenForTheGraceIsTakenAsEndedAndWhatItWritesIsLeft
     EXPECT_EQ(FolderContents(dir_.Path()),
               (std::map<std::string, std::string>{{"song.wav", kWavHeader + "song.wav"},
                                                   {"song.wav.mp3", ""}}));
-    EXPECT_TRUE(verifier_.asked.empty());
+    EXPECT_TRUE(judge_.asked.empty());
 }
 
 TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
@@ -1052,26 +1052,26 @@ TEST_F(BatchEngineTest, AnInterruptedBatchEndsWithEachFileInFlightStoppedAndNoth
     AddFiles({"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"});
     host_.replaceOriginal = true;
     launcher_.holdRuns = true;
-    verifier_.holdAnswers = true;
+    judge_.holdAnswers = true;
     engine_.SetJobs(3);
     engine_.BeginBatch(dir_.File("*.wav"));
     engine_.BatchStep();
     ASSERT_EQ(launcher_.RunningRuns(), (std::vector<RunId>{1, 2, 3}));
     launcher_.outcomes[1] = RunOutcome::Succeeded;
     engine_.RunOrVerdictEnded();
-    ASSERT_EQ(verifier_.asked.size(), 1u);
+    ASSERT_EQ(judge_.asked.size(), 1u);
     launcher_.outcomes[2] = RunOutcome::Succeeded;
 
     engine_.Interrupt();
-    verifier_.AnswerAll();
+    judge_.AnswerAll();
     engine_.RunOrVerdictEnded();
     EXPECT_TRUE(host_.endedBatches.empty()) << "a run is still going";
     launcher_.outcomes[3] = RunOutcome::Failed;
     engine_.RunOrVerdictEnded();
 
     EXPECT_EQ(launcher_.requests.size(), 3u);
-    EXPECT_EQ(verifier_.asked.size(), 1u);
-    EXPECT_EQ(verifier_.forgotten, std::vector<VerificationId>{1});
+    EXPECT_EQ(judge_.asked.size(), 1u);
+    EXPECT_EQ(judge_.forgotten, std::vector<JudgementId>{1});
     EXPECT_EQ(host_.endedBatches,
               (std::vector<std::vector<FinishedFile>>{{{"1.wav", FileResult::Stopped},
                                                        {"2.wav", FileResult::Stopped},

@@ -104,6 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"Id3v2Only", kStereo44, "--id3v2-only --tt title", true, false}),
     [](const testing::TestParamInfo<EncodingCase>& row) { return row.param.name; });
 
+// At 8 kbps the encoder writes no tag frame, so only the frames themselves tell a cut: one
+// through a frame fails, one between frames passes (the read-back's frame count sees those).
+TEST(Mp3FrameCheckTagless, EveryCutThroughAFrameFails) {
+    constexpr std::size_t kFrame = 72;  // 8 kbps at 8 kHz, never padded
+    TempDir dir;
+    const Bytes mp3 =
+        Encode(dir, {.sampleRate = 8000, .channels = 1, .milliseconds = 1000}, "-b 8");
+    ASSERT_EQ(mp3.size() % kFrame, 0u);
+    ASSERT_EQ(TextOf(Bytes(mp3.begin() + 4, mp3.begin() + kFrame)).find("Info"), std::string::npos);
+    EXPECT_TRUE(IsWholeMp3(mp3));
+    std::vector<std::size_t> passingCuts;
+    std::vector<std::size_t> frameEnds;
+    for (std::size_t size = 0; size < mp3.size(); ++size) {
+        if (IsWholeMp3(std::span(mp3).first(size))) {
+            passingCuts.push_back(size);
+        }
+        if (size > 0 && size % kFrame == 0) {
+            frameEnds.push_back(size);
+        }
+    }
+    EXPECT_EQ(passingCuts, frameEnds);
+}
+
 // Two real CBR files whose frames are never padded, so every frame starts at a known offset.
 class Mp3FrameCheckDamage : public testing::Test {
   protected:

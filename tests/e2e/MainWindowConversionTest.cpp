@@ -257,9 +257,9 @@ TEST_F(MainWindowConversionTest, ClosingMidBatchLetsEveryRunningEncoderFinishAlo
     EXPECT_EQ(left, (QStringList{"1.wav", "1.wav.mp3", "2.wav", "2.wav.mp3"}));
 }
 
-// With several places "start" launches the first files itself; one at a time waits for its
+// With several jobs "start" launches the first files itself; one at a time waits for its
 // ticks as always. The timer is stopped, so only the test's ticks step the batch.
-TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaitingForATick) {
+TEST_F(MainWindowConversionTest, SeveralJobsStartTheirFirstFilesWithoutWaitingForATick) {
     const struct {
         const char* label;
         int jobs;

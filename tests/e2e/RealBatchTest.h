@@ -7,7 +7,7 @@
 
 #include "BatchEngine.h"
 #include "ProcessLauncher.h"
-#include "ReadBackVerifier.h"
+#include "ReadBackJudge.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
 
@@ -30,9 +30,9 @@ class RealBatchTest : public testing::Test {
     TempDir scratch_;
     LfnServices services_;
     ProcessLauncher launcher_;
-    ReadBackVerifier verifier_;
+    ReadBackJudge judge_;
     TestBatchHost host_;
-    BatchEngine engine_{services_, launcher_, verifier_, host_};
+    BatchEngine engine_{services_, launcher_, judge_, host_};
     QTimer tick_;
 
   private:

@@ -20,7 +20,7 @@
 #include "LameWindows.h"
 #include "LfnServices.h"
 #include "ProcessLauncher.h"
-#include "ReadBackVerifier.h"
+#include "ReadBackJudge.h"
 #include "TempDir.h"
 #include "TestBatchHost.h"
 #include "WavWriter.h"
@@ -213,8 +213,8 @@ TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {
         CommandLine::Command(WriteEncoder("printf half > \"$2\"; echo working; exec sleep 30"), "");
     host.replaceOriginal = true;
     LfnServices services;
-    ReadBackVerifier verifier;
-    BatchEngine engine(services, launcher, verifier, host);
+    ReadBackJudge judge;
+    BatchEngine engine(services, launcher, judge, host);
     engine.BeginBatch(source);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

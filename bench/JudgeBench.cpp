@@ -1,7 +1,7 @@
 // Times the read-back judgement of each output against the encoder's own time for it, then the
 // longest gap between two 100 ms ticks of a timer on the main thread while every output is judged
 // several times over, all at once.
-// Usage: bench_verify FOLDER COUNT SECONDS
+// Usage: bench_judge FOLDER COUNT SECONDS
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "JudgeOutput.h"
-#include "ReadBackVerifier.h"
+#include "ReadBackJudge.h"
 #include "SoundFileWriter.h"
 
 namespace {
@@ -60,7 +60,7 @@ bool TimeEachFile(const std::vector<Track>& tracks) {
 
 void LongestTickGap(QCoreApplication& app, const std::vector<Track>& tracks) {
     constexpr int kRounds = 10;
-    ReadBackVerifier verifier;
+    ReadBackJudge judge;
     QTimer tick;
     tick.setInterval(100);
     QElapsedTimer sinceTick;
@@ -68,7 +68,7 @@ void LongestTickGap(QCoreApplication& app, const std::vector<Track>& tracks) {
     QObject::connect(&tick, &QTimer::timeout,
                      [&] { longest = std::max(longest, sinceTick.restart()); });
     std::size_t left = tracks.size() * kRounds;
-    QObject::connect(&verifier, &ReadBackVerifier::VerdictReady, [&] {
+    QObject::connect(&judge, &ReadBackJudge::VerdictReady, [&] {
         if (--left == 0) {
             app.quit();
         }
@@ -79,7 +79,7 @@ void LongestTickGap(QCoreApplication& app, const std::vector<Track>& tracks) {
     tick.start();
     for (int round = 0; round < kRounds; ++round) {
         for (const Track& track : tracks) {
-            verifier.Verify(track.wav, track.mp3);
+            judge.Judge(track.wav, track.mp3);
         }
     }
     app.exec();
@@ -92,7 +92,7 @@ void LongestTickGap(QCoreApplication& app, const std::vector<Track>& tracks) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_verify FOLDER COUNT SECONDS\n");
+        std::fprintf(stderr, "usage: bench_judge FOLDER COUNT SECONDS\n");
         return 2;
     }
     const std::string folder = argv[1];

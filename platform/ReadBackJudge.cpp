@@ -1,20 +1,20 @@
-#include "ReadBackVerifier.h"
+#include "ReadBackJudge.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
 #include "JudgeOutput.h"
 
-ReadBackVerifier::ReadBackVerifier(QObject* parent) : QObject(parent) {}
+ReadBackJudge::ReadBackJudge(QObject* parent) : QObject(parent) {}
 
 // The watchers go with this object, so no finished judgement reaches it afterwards; the
 // judgements themselves hold only their own copies and the shared stop state.
-ReadBackVerifier::~ReadBackVerifier() {
+ReadBackJudge::~ReadBackJudge() {
     stop_.request_stop();
 }
 
-VerificationId ReadBackVerifier::Verify(const std::string& source, const std::string& mp3) {
-    const VerificationId id = nextId_++;
+JudgementId ReadBackJudge::Judge(const std::string& source, const std::string& mp3) {
+    const JudgementId id = nextId_++;
     auto* watcher = new QFutureWatcher<Verdict>(this);
     running_[id] = watcher;
     connect(watcher, &QFutureWatcherBase::finished, this, [this, id] { Finish(id); });
@@ -23,7 +23,7 @@ VerificationId ReadBackVerifier::Verify(const std::string& source, const std::st
     return id;
 }
 
-std::optional<Verdict> ReadBackVerifier::Result(VerificationId id) const {
+std::optional<Verdict> ReadBackJudge::Result(JudgementId id) const {
     if (running_.contains(id)) {
         return std::nullopt;
     }
@@ -32,7 +32,7 @@ std::optional<Verdict> ReadBackVerifier::Result(VerificationId id) const {
 }
 
 // A judgement forgotten while it runs goes on to its end unheard.
-void ReadBackVerifier::Forget(VerificationId id) {
+void ReadBackJudge::Forget(JudgementId id) {
     verdicts_.erase(id);
     const auto running = running_.find(id);
     if (running != running_.end()) {
@@ -42,7 +42,7 @@ void ReadBackVerifier::Forget(VerificationId id) {
     }
 }
 
-void ReadBackVerifier::Finish(VerificationId id) {
+void ReadBackJudge::Finish(JudgementId id) {
     const auto running = running_.find(id);
     const Verdict verdict = running->second->result();
     running->second->deleteLater();

@@ -1,5 +1,5 @@
 #pragma once
-// A verifier stand-in for engine tests: answers at once unless the test holds the answers back,
+// A judge stand-in for engine tests: answers at once unless the test holds the answers back,
 // with the verdict the test set or, without one, Matches for a whole MP3 and NotWholeMp3 for
 // anything else; keeps what it was asked.
 
@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Mp3FrameCheck.h"
-#include "OutputVerifier.h"
+#include "OutputJudge.h"
 
-class TestVerifier : public OutputVerifier {
+class TestJudge : public OutputJudge {
   public:
-    VerificationId Verify(const std::string& source, const std::string& mp3) override {
+    JudgementId Judge(const std::string& source, const std::string& mp3) override {
         asked.emplace_back(source, mp3);
-        const VerificationId id = asked.size();
+        const JudgementId id = asked.size();
         verdicts_[id] =
             verdict.value_or(IsWholeMp3File(mp3) ? Verdict::Matches : Verdict::NotWholeMp3);
         if (!holdAnswers) {
@@ -24,14 +24,14 @@ class TestVerifier : public OutputVerifier {
         }
         return id;
     }
-    std::optional<Verdict> Result(VerificationId id) const override {
+    std::optional<Verdict> Result(JudgementId id) const override {
         if (verdicts_.contains(id)) {
             return std::nullopt;
         }
         const auto found = answered_.find(id);
         return found == answered_.end() ? Verdict::Mp3Unreadable : found->second;
     }
-    void Forget(VerificationId id) override {
+    void Forget(JudgementId id) override {
         forgotten.push_back(id);
         verdicts_.erase(id);
         answered_.erase(id);
@@ -45,9 +45,9 @@ class TestVerifier : public OutputVerifier {
     bool holdAnswers = false;
     // Source and output of every judgement, in the order they were asked for.
     std::vector<std::pair<std::string, std::string>> asked;
-    std::vector<VerificationId> forgotten;
+    std::vector<JudgementId> forgotten;
 
   private:
-    std::map<VerificationId, Verdict> verdicts_;  // held back
-    std::map<VerificationId, Verdict> answered_;
+    std::map<JudgementId, Verdict> verdicts_;  // held back
+    std::map<JudgementId, Verdict> answered_;
 };

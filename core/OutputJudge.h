@@ -18,17 +18,17 @@ enum class Verdict {
     Mp3Unreadable,
 };
 
-using VerificationId = std::uint64_t;
-inline constexpr VerificationId kNoVerification = 0;
+using JudgementId = std::uint64_t;
+inline constexpr JudgementId kNoJudgement = 0;
 
-class OutputVerifier {
+class OutputJudge {
   public:
-    virtual ~OutputVerifier() = default;
+    virtual ~OutputJudge() = default;
 
     // Starts judging `mp3` against `source` and returns at once.
-    virtual VerificationId Verify(const std::string& source, const std::string& mp3) = 0;
+    virtual JudgementId Judge(const std::string& source, const std::string& mp3) = 0;
     // Nothing while the judgement runs; afterwards its verdict. Mp3Unreadable for unknown ids.
-    virtual std::optional<Verdict> Result(VerificationId id) const = 0;
+    virtual std::optional<Verdict> Result(JudgementId id) const = 0;
     // The caller has read the verdict and will not ask again.
-    virtual void Forget(VerificationId id) = 0;
+    virtual void Forget(JudgementId id) = 0;
 };

@@ -1,6 +1,6 @@
-// The verifier service: judgements off the calling thread, each verdict to its own id, and a
-// verifier that goes while it judges.
-#include "ReadBackVerifier.h"
+// The judge service: judgements off the calling thread, each verdict to its own id, and a
+// judge that goes while it judges.
+#include "ReadBackJudge.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -30,46 +30,46 @@ std::string Encode(const std::string& wav) {
     return mp3;
 }
 
-TEST(ReadBackVerifierTest, SeveralAtOnceEachVerdictToItsId) {
+TEST(ReadBackJudgeTest, SeveralAtOnceEachVerdictToItsId) {
     TempDir dir;
     const std::string wav = dir.File("tone.wav");
     WriteWav(wav, {.milliseconds = 1500});
     const std::string mp3 = Encode(wav);
     const std::string whole = ReadFile(mp3);
     const std::string cut = dir.Write("cut.mp3", whole.substr(0, whole.size() - 100));
-    ReadBackVerifier verifier;
-    QSignalSpy ready(&verifier, &ReadBackVerifier::VerdictReady);
+    ReadBackJudge judge;
+    QSignalSpy ready(&judge, &ReadBackJudge::VerdictReady);
 
-    const std::map<VerificationId, Verdict> expected = {
-        {verifier.Verify(wav, mp3), Verdict::Matches},
-        {verifier.Verify(wav, cut), Verdict::NotWholeMp3},
-        {verifier.Verify(dir.File("missing.wav"), mp3), Verdict::SourceUnreadable},
+    const std::map<JudgementId, Verdict> expected = {
+        {judge.Judge(wav, mp3), Verdict::Matches},
+        {judge.Judge(wav, cut), Verdict::NotWholeMp3},
+        {judge.Judge(dir.File("missing.wav"), mp3), Verdict::SourceUnreadable},
     };
     ASSERT_EQ(expected.size(), 3u);
     // A verdict arrives through this thread's event loop, never before.
     for (const auto& [id, verdict] : expected) {
-        EXPECT_EQ(verifier.Result(id), std::nullopt);
+        EXPECT_EQ(judge.Result(id), std::nullopt);
     }
     while (ready.count() < 3) {
         ASSERT_TRUE(ready.wait(kSignalWaitMs));
     }
-    std::map<VerificationId, Verdict> signalled;
+    std::map<JudgementId, Verdict> signalled;
     for (const QList<QVariant>& arguments : ready) {
-        signalled[arguments[0].value<VerificationId>()] = arguments[1].value<Verdict>();
+        signalled[arguments[0].value<JudgementId>()] = arguments[1].value<Verdict>();
     }
     EXPECT_EQ(signalled, expected);
     for (const auto& [id, verdict] : expected) {
-        EXPECT_EQ(verifier.Result(id), verdict);
+        EXPECT_EQ(judge.Result(id), verdict);
     }
-    const VerificationId first = expected.begin()->first;
-    verifier.Forget(first);
-    EXPECT_EQ(verifier.Result(first), Verdict::Mp3Unreadable);
-    EXPECT_EQ(verifier.Result(kNoVerification), Verdict::Mp3Unreadable);
+    const JudgementId first = expected.begin()->first;
+    judge.Forget(first);
+    EXPECT_EQ(judge.Result(first), Verdict::Mp3Unreadable);
+    EXPECT_EQ(judge.Result(kNoJudgement), Verdict::Mp3Unreadable);
 }
 
 // A source of 4 GiB of silence (a sparse file), whose reading would take many seconds: the
-// verifier that goes stops it at its next block, and nothing reaches the verifier afterwards.
-TEST(ReadBackVerifierTest, GoingWhileJudgingStopsTheJudgement) {
+// judge that goes stops it at its next block, and nothing reaches the judge afterwards.
+TEST(ReadBackJudgeTest, GoingWhileJudgingStopsTheJudgement) {
     constexpr int kStopWaitMs = 3000;
     TempDir dir;
     const std::string wav = dir.File("tone.wav");
@@ -83,10 +83,10 @@ TEST(ReadBackVerifierTest, GoingWhileJudgingStopsTheJudgement) {
     const std::string huge = dir.Write("huge.wav", header);
     std::filesystem::resize_file(huge, header.size() + kDataBytes);
 
-    auto* verifier = new ReadBackVerifier;
-    QSignalSpy ready(verifier, &ReadBackVerifier::VerdictReady);
-    verifier->Verify(huge, mp3);
-    delete verifier;
+    auto* judge = new ReadBackJudge;
+    QSignalSpy ready(judge, &ReadBackJudge::VerdictReady);
+    judge->Judge(huge, mp3);
+    delete judge;
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kStopWaitMs));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(ready.count(), 0);

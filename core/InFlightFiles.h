@@ -11,7 +11,7 @@
 #include "BatchFiles.h"
 #include "EncoderLauncher.h"
 #include "FileResult.h"
-#include "OutputVerifier.h"
+#include "OutputJudge.h"
 #include "SourceIdentity.h"
 
 struct InFlightFile {
@@ -23,28 +23,28 @@ struct InFlightFile {
     // The run's end has been seen and acted on: its empty output removed or its output sent to
     // be judged.
     bool endTakenUp = false;
-    VerificationId verification = kNoVerification;
+    JudgementId judgement = kNoJudgement;
     // Known without waiting for a verdict: the file was never launched, or its run failed.
     std::optional<FileResult> settled;
 };
 
-class BatchPlaces {
+class InFlightFiles {
   public:
-    // Empties every place and sets how many there are (at least one).
-    void Reset(std::size_t count);
+    // Empties the set and sets how many files it may hold (at least one).
+    void Reset(std::size_t jobs);
 
-    std::size_t Count() const { return count_; }
-    bool Free() const { return files_.size() < count_; }
+    std::size_t Jobs() const { return jobs_; }
+    bool HasRoom() const { return files_.size() < jobs_; }
     bool Empty() const { return files_.empty(); }
     std::size_t InFlight() const { return files_.size(); }
 
-    // Only while a place is free.
+    // Only while it has room.
     void Add(InFlightFile file);
     InFlightFile& operator[](std::size_t index) { return files_[index]; }
-    // Frees the place, so that the file can be finished while no place holds it any more.
+    // Takes the file out, so that it can be finished while the set no longer holds it.
     InFlightFile Take(std::size_t index);
 
   private:
-    std::size_t count_ = 1;
+    std::size_t jobs_ = 1;
     std::vector<InFlightFile> files_;
 };
