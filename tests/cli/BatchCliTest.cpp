@@ -27,6 +27,7 @@
 #include "Mp3Decoder.h"
 #include "SoundFileWriter.h"
 #include "TempDir.h"
+#include "TmpfsMount.h"
 #include "WavWriter.h"
 
 namespace {
@@ -171,6 +172,26 @@ TEST_F(BatchCliTest, AFolderOfGoodOddAndFailingFilesEndsAsTheWindowsRulesDecide)
     // The window's summary, where the window prints it.
     EXPECT_NE(run.err.find("2 of 6 converted\n"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("kept: in/pipe.wav (not a regular file)\n"), std::string::npos);
+}
+
+TEST_F(BatchCliTest, ASourceThatCannotBeDeletedIsNamedAndTheBatchGoesOn) {
+    AddWav("locked.wav");
+    AddWav("free.wav");
+    const ImmutableFile locked(In("locked.wav"));
+    if (!locked.IsSet()) {
+        GTEST_SKIP() << "the immutable flag needs root on a file system that has it";
+    }
+    const Ended run = Ondrix({"--replace-original", "--json", "--jobs", "1", "in"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Records(run.out),
+              (std::vector<Record>{
+                  {"in/free.wav", "in/free.mp3", "converted", ""},
+                  {"in/locked.wav", "in/locked.mp3", "kept", "source could not be deleted"}}));
+    EXPECT_NE(run.err.find("ondrix: in/locked.wav can not be erased\n"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Names(dir_.File("in")),
+              (std::set<std::string>{"free.mp3", "locked.mp3", "locked.wav"}));
 }
 
 TEST_F(BatchCliTest, EachKindOfUsageErrorEndsWithTwoBeforeAnyFileIsTouched) {
