@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Mp3Decoder.h"
+#include "Scripts.h"
 #include "SoundFileWriter.h"
 #include "TempDir.h"
 #include "TmpfsMount.h"
@@ -283,6 +284,25 @@ TEST_F(BatchCliTest, TheEncoderIsTheWindowsLameLocationUnlessGiven) {
         EXPECT_EQ(Records(run.out), std::vector<Record>{c.record});
     }
     EXPECT_EQ(ReadFile(dir_.File("config/ondrix/ondrix.ini")), "[Ondrix]\nPath=/no/such/lame\n");
+}
+
+TEST_F(BatchCliTest, ThePriorityTakesTheWindowsNicenessTable) {
+    // Writes its niceness where the MP3 would go, which the read-back then keeps aside.
+    const std::string encoder =
+        WriteScript(dir_.File("encoder"), "#!/bin/sh\nfor last; do :; done\nnice >\"$last\"\n");
+    const struct {
+        const char* priority;
+        const char* niceness;
+    } kCases[] = {{"0", "19\n"}, {"1", "15\n"}, {"2", "10\n"}, {"3", "5\n"}, {"4", "0\n"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.priority);
+        std::filesystem::remove_all(dir_.File("in"));
+        AddWav("a.wav");
+        const Ended run = Ondrix({"--encoder", QString::fromStdString(encoder), "--priority",
+                                  QString::fromLatin1(c.priority), "in"});
+        EXPECT_EQ(run.out, "kept: in/a.wav (output is not a whole MP3)\n");
+        EXPECT_EQ(ReadFile(In("a.wav.mp3")), c.niceness);
+    }
 }
 
 TEST_F(BatchCliTest, FoldersFilesAndPatternsAreTakenAsTheWindowTakesThemSubfoldersWhenAsked) {
