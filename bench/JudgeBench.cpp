@@ -1,7 +1,8 @@
-// Times the read-back judgement of each output against the encoder's own time for it, then the
-// longest gap between two 100 ms ticks of a timer on the main thread while every output is judged
-// several times over, all at once.
-// Usage: bench_judge FOLDER COUNT SECONDS
+// Times the read-back judgement of each output against the encoder's own time for it, at the
+// window's initial settings and at 64 kbps (where the comparison filters both sounds to the
+// encoder's band), then the longest gap between two 100 ms ticks of a timer on the main thread
+// while every output is judged several times over, all at once. Usage: bench_judge FOLDER COUNT
+// SECONDS
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -21,12 +22,17 @@
 
 namespace {
 
-bool Encode(const std::string& wav, const std::string& mp3) {
-    const char* argv[] = {"lame", "--quiet", "-m", "s",         "-h",        "-v",
-                          "-V",   "0",       "-p", wav.c_str(), mp3.c_str(), nullptr};
+bool Encode(std::vector<std::string> words, const std::string& wav, const std::string& mp3) {
+    words.insert(words.begin(), {"lame", "--quiet"});
+    words.insert(words.end(), {wav, mp3});
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     pid_t pid = 0;
     int status = 0;
-    return posix_spawnp(&pid, "lame", nullptr, nullptr, const_cast<char**>(argv), environ) == 0 &&
+    return posix_spawnp(&pid, "lame", nullptr, nullptr, argv.data(), environ) == 0 &&
            waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -35,14 +41,16 @@ struct Track {
     std::string mp3;
 };
 
-// Each file is encoded and judged in turn, one at a time, so the two times compare.
-bool TimeEachFile(const std::vector<Track>& tracks) {
+// Each file is encoded and judged in turn, one at a time, so the two times compare. `name` ends
+// each figure's name.
+bool TimeEachFile(const std::vector<Track>& tracks, const std::vector<std::string>& options,
+                  const char* name) {
     double lameSeconds = 0;
     double judgeSeconds = 0;
     QElapsedTimer clock;
     for (const Track& track : tracks) {
         clock.start();
-        if (!Encode(track.wav, track.mp3)) {
+        if (!Encode(options, track.wav, track.mp3)) {
             return false;
         }
         lameSeconds += clock.nsecsElapsed() / 1e9;
@@ -53,8 +61,9 @@ bool TimeEachFile(const std::vector<Track>& tracks) {
         judgeSeconds += clock.nsecsElapsed() / 1e9;
     }
     const auto count = static_cast<double>(tracks.size());
-    std::printf("lame_seconds_per_file %.3f\njudge_seconds_per_file %.3f\njudge_percent %.1f\n",
-                lameSeconds / count, judgeSeconds / count, 100 * judgeSeconds / lameSeconds);
+    std::printf(
+        "lame_seconds_per_file%s %.3f\njudge_seconds_per_file%s %.3f\njudge_percent%s %.1f\n", name,
+        lameSeconds / count, name, judgeSeconds / count, name, 100 * judgeSeconds / lameSeconds);
     return true;
 }
 
@@ -105,7 +114,8 @@ int main(int argc, char** argv) {
                              .noise = 0.05});
         tracks.push_back({wav, wav + ".mp3"});
     }
-    if (!TimeEachFile(tracks)) {
+    if (!TimeEachFile(tracks, {"-b", "64"}, "_64k") ||
+        !TimeEachFile(tracks, {"-m", "s", "-h", "-v", "-V", "0", "-p"}, "")) {
         std::fprintf(stderr, "an encoding failed or did not match its source\n");
         return 1;
     }

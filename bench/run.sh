@@ -106,6 +106,7 @@ mkdir "$work/judge"
 judge_output="$("$build/bench/bench_judge" "$work/judge" 4 240)"
 rm -rf "$work/judge"
 row "4-minute song: lame's time / its read-back judgement" "$(field lame_seconds_per_file "$judge_output") s / $(field judge_seconds_per_file "$judge_output") s ($(field judge_percent "$judge_output") %)"
+row "4-minute song at 64 kbps (both filtered to its band): lame's time / its judgement" "$(field lame_seconds_per_file_64k "$judge_output") s / $(field judge_seconds_per_file_64k "$judge_output") s ($(field judge_percent_64k "$judge_output") %)"
 row "longest gap between two 100 ms ticks while $(field parallel_judgements "$judge_output") judgements of 4-minute songs run ($(field parallel_judge_seconds "$judge_output") s)" "$(field longest_tick_gap_ms "$judge_output") ms"
 
 cat <<TABLE

@@ -49,6 +49,9 @@ std::optional<std::string> OutputOf(const FinishedFile& file) {
         case FileResult::SourceUnreadable:
         case FileResult::Mp3Unreadable:
         case FileResult::FinalNameTaken:
+        case FileResult::SoundDiffers:
+        case FileResult::HeaderDamaged:
+        case FileResult::DiskFull:
         case FileResult::Stopped:
             // An output the encoder left empty was removed.
             return Present(produced) ? std::optional(produced) : std::nullopt;

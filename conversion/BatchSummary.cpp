@@ -51,6 +51,18 @@ QString BatchSummary::Kept(const FinishedFile& file) {
     return tr("%1 (%2)").arg(FromLocalFileName(file.name), Reason(file));
 }
 
+// A point in the sound as a player shows it: 0:12, or 1:02:03 past the hour.
+QString BatchSummary::Clock(std::uint32_t seconds) {
+    const QString minutesAndSeconds =
+        QStringLiteral("%1:%2").arg(seconds / 60 % 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (seconds < 3600) {
+        return minutesAndSeconds;
+    }
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 3600)
+        .arg(minutesAndSeconds.rightJustified(5, QLatin1Char('0')));
+}
+
 QString BatchSummary::Reason(const FinishedFile& file) {
     switch (file.result) {
         case FileResult::OptionNotNumeric:
@@ -90,6 +102,12 @@ QString BatchSummary::Reason(const FinishedFile& file) {
             return tr("source could not be read back");
         case FileResult::Mp3Unreadable:
             return tr("MP3 could not be read back");
+        case FileResult::SoundDiffers:
+            return tr("MP3 does not hold the source's sound from %1").arg(Clock(file.differsFrom));
+        case FileResult::HeaderDamaged:
+            return tr("source's header is damaged");
+        case FileResult::DiskFull:
+            return tr("disk full");
         case FileResult::HeaderDisagrees:
             return tr("its header does not match its sound; %1 holds all of it")
                 .arg(FromLocalFileName(FinalName(ProducedName(file.name))));

@@ -27,6 +27,7 @@ class BatchSummary {
   private:
     QString Headline() const;
     static QString Kept(const FinishedFile& file);
+    static QString Clock(std::uint32_t seconds);
 
     std::size_t total_ = 0;
     std::size_t converted_ = 0;

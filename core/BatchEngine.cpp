@@ -26,11 +26,21 @@ std::optional<FileResult> Shortcoming(Verdict verdict) {
             return FileResult::SourceUnreadable;
         case Verdict::Mp3Unreadable:
             return FileResult::Mp3Unreadable;
+        case Verdict::SoundDiffers:
+            return FileResult::SoundDiffers;
+        case Verdict::HeaderDamaged:
+            return FileResult::HeaderDamaged;
         case Verdict::Matches:
         case Verdict::HeaderDisagrees:
             break;
     }
     return std::nullopt;
+}
+
+// The results that a disk without room explains.
+bool CutByTheDisk(FileResult result) {
+    return result == FileResult::EncoderFailed || result == FileResult::NotWholeMp3 ||
+           result == FileResult::Mp3Shorter || result == FileResult::Mp3Unreadable;
 }
 
 }  // namespace
@@ -132,7 +142,7 @@ void BatchEngine::StepOneAtATime() {
 }
 
 void BatchEngine::StepInParallel() {
-    // The launcher tells each run's end, so no grace is needed.
+    // The launcher tells each run's end, so no pause is needed.
     TakeUpEndedRuns();
     FinishReady();
     while (state_.Converting && !searchExhausted_ && !interrupted_ && inFlight_.HasRoom()) {
@@ -209,6 +219,7 @@ void BatchEngine::TakeUpEnd(InFlightFile& file) {
     // An output still empty after its run would only block the next batch's run of its file.
     services_.LfnDeleteEmpty(produced);
     const bool emptyRemoved = !services_.DosFailed();
+    file.noRoom = services_.LfnNoRoom(produced);
     const RunOutcome outcome = launcher_.Outcome(file.run);
     if (interrupted_) {
         file.settled = FileResult::Stopped;
@@ -237,10 +248,14 @@ bool BatchEngine::Ready(const InFlightFile& file) const {
 }
 
 void BatchEngine::Finish(InFlightFile& file) {
-    const FileResult result = FinishFile(file);
+    FileResult result = FinishFile(file);
+    if (file.noRoom && CutByTheDisk(result)) {
+        result = FileResult::DiskFull;
+    }
     state_.LastResult = result;
     const FinishedFile& finished = finished_[file.place.number] = {
-        file.place.name, result, EncoderNotStarted(result) ? file.encoder : std::string()};
+        file.place.name, result, EncoderNotStarted(result) ? file.encoder : std::string(),
+        result == FileResult::SoundDiffers ? file.differsFrom : 0};
     host_.FileFinished(finished);
 }
 
@@ -248,8 +263,10 @@ FileResult BatchEngine::FinishFile(InFlightFile& file) {
     if (file.settled) {
         return *file.settled;
     }
-    const Verdict verdict = judge_.Result(file.judgement).value_or(Verdict::Mp3Unreadable);
+    const Judgement judgement = judge_.Result(file.judgement).value_or(Judgement());
     judge_.Forget(file.judgement);
+    const Verdict verdict = judgement.verdict;
+    file.differsFrom = judgement.differsFrom;
     // A verdict on another file than the one encoded says nothing of this output.
     if (!SourceUnchanged(file)) {
         return FileResult::SourceChanged;
@@ -260,9 +277,12 @@ FileResult BatchEngine::FinishFile(InFlightFile& file) {
         return *shortcoming;
     }
     const std::string produced = ProducedName(file.place.name);
-    services_.LfnRename(state_.InputDir + produced, state_.InputDir + FinalName(produced));
-    if (services_.DosFailed()) {
-        return FileResult::FinalNameTaken;
+    // A source without extension already has its final name as the produced one.
+    if (FinalName(produced) != produced) {
+        services_.LfnRename(state_.InputDir + produced, state_.InputDir + FinalName(produced));
+        if (services_.DosFailed()) {
+            return FileResult::FinalNameTaken;
+        }
     }
     // The MP3 holds all the sound, but a source whose header is wrong is kept for the user.
     if (verdict == Verdict::HeaderDisagrees) {

@@ -3,6 +3,7 @@
 // batch, and how a finished one was dealt with. Plain data, for the host and its windows.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "FileResult.h"
@@ -20,6 +21,8 @@ struct FinishedFile {
     FileResult result = FileResult::Converted;
     // The encoder location the user set, for a file whose encoder could not be started.
     std::string encoder = {};
+    // For SoundDiffers: the second from which the MP3 does not hold the source's sound.
+    std::uint32_t differsFrom = 0;
 
     bool operator==(const FinishedFile&) const = default;
 };

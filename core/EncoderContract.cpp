@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "Utf8Characters.h"
-
 std::optional<PrioritySettings> SettingsForPriority(int position) {
     // The niceness makes "0=idle, 4=highest" true for the process as well as for its window.
     static constexpr std::array<PrioritySettings, 5> kSettings{{
@@ -38,7 +36,10 @@ std::string ProducedName(const std::string& name) {
 }
 
 std::string FinalName(const std::string& producedName) {
-    // Counted in characters, so a name such as "song.wäv" keeps no half of a character.
-    const std::size_t replacedFrom = Utf8LastCharactersStart(producedName, 7);
-    return producedName.substr(0, replacedFrom) + "mp3";
+    const std::string source =
+        producedName.substr(0, producedName.size() - ProducedName("").size());
+    // Only a dot after the first character starts an extension: ".wav" is a name of its own.
+    const std::size_t dot = source.rfind('.');
+    const bool extension = dot != std::string::npos && dot > 0;
+    return (extension ? source.substr(0, dot) : source) + ".mp3";
 }

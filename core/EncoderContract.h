@@ -24,5 +24,6 @@ LaunchRequest MakeLaunchRequest(const CommandLine& command, const std::string& i
 
 // The name the encoder gives its output: the input's name followed by ".mp3".
 std::string ProducedName(const std::string& name);
-// The produced name with its last seven characters replaced by "mp3" (whole name if shorter).
+// The source's name with its own extension, whatever its length, replaced by ".mp3"; a name
+// without one gains it. `producedName` is ProducedName(source).
 std::string FinalName(const std::string& producedName);

@@ -32,6 +32,10 @@ enum class FileResult {
     LevelDiffers,
     SourceUnreadable,
     Mp3Unreadable,
+    SoundDiffers,   // from some second on, it is not the source's sound
+    HeaderDamaged,  // the source's header hides its sound: nothing to compare the MP3 with
+    // The run failed or its output is cut, and the output's file system had no room left.
+    DiskFull,
     FinalNameTaken,   // a file of that name exists: the output keeps its name
     HeaderDisagrees,  // the MP3 holds all the sound and is renamed; the source's header is wrong
     NotASoundFile,    // the source does not start with a WAV or AIFF header

@@ -26,6 +26,10 @@ struct InFlightFile {
     JudgementId judgement = kNoJudgement;
     // Known without waiting for a verdict: the file was never launched, or its run failed.
     std::optional<FileResult> settled;
+    // Where the verdict found the sound to differ, for the summary.
+    std::uint32_t differsFrom = 0;
+    // The output's file system had no room left when the run ended.
+    bool noRoom = false;
 };
 
 class InFlightFiles {

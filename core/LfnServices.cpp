@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +173,17 @@ void LfnServices::LfnDeleteEmpty(const std::string& name) {
     struct stat info;
     dosFailed_ = lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0 ||
                  unlink(name.c_str()) != 0;
+}
+
+bool LfnServices::LfnNoRoom(const std::string& path) const {
+    // An encoder writes through a buffer of a few KiB; a write it could not finish leaves less
+    // than that. What root may still use of the reserve does not count as room.
+    constexpr std::uint64_t kWriteBytes = 64 * 1024;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct statvfs info;
+    return statvfs(folder.c_str(), &info) == 0 &&
+           static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize < kWriteBytes;
 }
 
 const std::string& LfnServices::LfnLongName(const std::string& path) {

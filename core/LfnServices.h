@@ -26,6 +26,9 @@ class LfnServices {
     void LfnDelete(const std::string& name);
     // Removes a regular file only while it is empty, so no written byte can go with it.
     void LfnDeleteEmpty(const std::string& name);
+    // Whether the file system that holds `path` (a file or a name to be) has no room left:
+    // less free than an encoder's write. Sets no failure flag.
+    bool LfnNoRoom(const std::string& path) const;
     // The absolute, cleaned form of an existing path, its links kept as they are; on failure
     // the buffer keeps its text.
     const std::string& LfnLongName(const std::string& path);

@@ -160,8 +160,10 @@ std::optional<SoundExtent> FindAiffSound(const ChunkReader& reader) {
             }
             const std::uint64_t before = kSsndFieldBytes + *skip;
             const std::uint64_t claimed = chunk->size > before ? chunk->size - before : 0;
-            return ExtentOf(reader, offset + kChunkHeaderBytes + before, claimed,
-                            NextChunk(offset, before + claimed));
+            SoundExtent extent = ExtentOf(reader, offset + kChunkHeaderBytes + before, claimed,
+                                          NextChunk(offset, before + claimed));
+            extent.offsetPastChunk = before > chunk->size;
+            return extent;
         }
         offset = NextChunk(offset, chunk->size);
     }

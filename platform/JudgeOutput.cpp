@@ -7,6 +7,7 @@
 #include "Mp3Decoding.h"
 #include "Mp3FrameCheck.h"
 #include "ResampledLength.h"
+#include "SameFooting.h"
 #include "SourceSound.h"
 
 namespace {
@@ -56,24 +57,39 @@ double Decibels(double meanSquare) {
 
 }  // namespace
 
-Verdict JudgeOutput(const std::string& source, const std::string& mp3, std::stop_token stop) {
+Judgement JudgeOutput(const std::string& source, const std::string& mp3, std::stop_token stop) {
     if (!IsWholeMp3File(mp3)) {
         return Verdict::NotWholeMp3;
     }
-    const auto sound = ReadSourceSound(source, stop);
-    if (!sound) {
-        return stop.stop_requested() ? Verdict::Mp3Unreadable : Verdict::SourceUnreadable;
+    auto samples = SourceSamples::Open(source);
+    if (!samples) {
+        return Verdict::SourceUnreadable;
+    }
+    if (samples->Sound().headerDamaged) {
+        return Verdict::HeaderDamaged;
     }
     const auto decoding = Mp3Decoding::Open(mp3);
     if (!decoding) {
         return Verdict::Mp3Unreadable;
     }
     const Mp3Layout& layout = decoding->Layout();
-    const Expectation expected = Expect(*sound, layout);
-    const auto measure = decoding->Measure(expected.from, expected.count, stop);
+    const Expectation expected = Expect(samples->Sound(), layout);
+    const auto footing = SameFooting::Open(std::move(samples), layout);
+    if (!footing) {
+        return Verdict::SourceUnreadable;
+    }
+    // One decoding and one reading of the source serve the length, the levels and the comparison.
+    const auto measure =
+        decoding->Measure(expected.from, expected.count, stop,
+                          [&](std::span<const float> block) { footing->AddMp3(block); });
     if (!measure) {
         return Verdict::Mp3Unreadable;
     }
+    const SameFooting::Outcome compared = footing->Finish(stop);
+    if (!compared.sourceRead) {
+        return stop.stop_requested() ? Verdict::Mp3Unreadable : Verdict::SourceUnreadable;
+    }
+    const SourceSound& sound = compared.sound;
     const double decoded = static_cast<double>(measure->frames) / layout.sampleRate;
     const double tolerance = kFramesOfTolerance * layout.samplesPerFrame / layout.sampleRate;
     if (decoded < expected.seconds - tolerance) {
@@ -83,11 +99,14 @@ Verdict JudgeOutput(const std::string& source, const std::string& mp3, std::stop
         return Verdict::Longer;
     }
     // A mono output of a stereo source carries the channels' average (lame's mix-down).
-    const double sourceLevel = layout.channels == 1 ? sound->mixMeanSquare : sound->meanSquare;
+    const double sourceLevel = layout.channels == 1 ? sound.mixMeanSquare : sound.meanSquare;
     if (std::abs(Decibels(measure->meanSquare) - Decibels(sourceLevel)) > kLevelToleranceDb) {
         return Verdict::LevelDiffers;
     }
-    if (sound->headerFrames != sound->frames) {
+    if (compared.differsFrom) {
+        return {Verdict::SoundDiffers, *compared.differsFrom};
+    }
+    if (sound.headerFrames != sound.frames) {
         return Verdict::HeaderDisagrees;
     }
     return Verdict::Matches;

@@ -9,11 +9,15 @@
 #include <span>
 #include <vector>
 
+#include "LameTag.h"
 #include "SoundLevel.h"
 
 namespace {
 
 constexpr std::size_t kBlockSamples = 16 * 1024;
+constexpr std::size_t kId3v2HeaderBytes = 10;
+// Enough of the first frame for its Xing/Info header and the LAME tag that follows it.
+constexpr std::size_t kTagFrameBytes = 512;
 
 // Float output, so that a clipped encoding reads as the full scale it reached.
 bool AllowOnlyFloat(mpg123_handle* handle) {
@@ -86,11 +90,29 @@ bool Mp3Decoding::ReadLayout() {
     layout_.sampleRate = static_cast<int>(rate);
     layout_.samplesPerFrame = frame.version == MPG123_1_0 ? 1152 : 576;
     layout_.gapless = delay >= 0;
+    layout_.lowpassHz = ReadLowpass();
     return true;
 }
 
+// The first frame follows an ID3v2 tag, whose size is kept in 7-bit bytes.
+int Mp3Decoding::ReadLowpass() const {
+    std::vector<unsigned char> bytes(kId3v2HeaderBytes);
+    std::size_t first = 0;
+    if (pread(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
+        bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+        first = kId3v2HeaderBytes + (bytes[6] << 21 | bytes[7] << 14 | bytes[8] << 7 | bytes[9]);
+    }
+    bytes.resize(kTagFrameBytes);
+    const ssize_t got = pread(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first));
+    if (got <= 0) {
+        return 0;
+    }
+    return LameLowpassHz(std::span(bytes).first(static_cast<std::size_t>(got))).value_or(0);
+}
+
 std::optional<Mp3Measure> Mp3Decoding::Measure(std::uint64_t from, std::uint64_t count,
-                                               const std::stop_token& stop) {
+                                               const std::stop_token& stop,
+                                               const Samples& stretch) {
     std::vector<float> block(kBlockSamples);
     const auto channels = static_cast<std::uint64_t>(layout_.channels);
     const std::uint64_t first = from * channels;
@@ -110,7 +132,11 @@ std::optional<Mp3Measure> Mp3Decoding::Measure(std::uint64_t from, std::uint64_t
         // The part of this block that lies inside the stretch asked for.
         const std::uint64_t inFrom = std::clamp(first, samples, samples + got) - samples;
         const std::uint64_t inTo = std::clamp(end, samples, samples + got) - samples;
-        sum += SumOfSquares(std::span(block).subspan(inFrom, inTo - inFrom));
+        const auto inStretch = std::span<const float>(block).subspan(inFrom, inTo - inFrom);
+        sum += SumOfSquares(inStretch);
+        if (stretch && !inStretch.empty()) {
+            stretch(inStretch);
+        }
         samples += got;
         if (result == MPG123_DONE) {
             break;

@@ -1,11 +1,13 @@
 #pragma once
 // Decodes an MP3 with libmpg123, gapless where its LAME tag gives the encoder's delay and padding,
-// and measures how long it is and how loud a stretch of it is. Whether those are right is left
-// to the caller.
+// measures how long it is and how loud a stretch of it is, and hands that stretch's samples on.
+// Whether those are right is left to the caller.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 
@@ -16,6 +18,7 @@ struct Mp3Layout {
     int channels = 0;
     int samplesPerFrame = 0;
     bool gapless = false;  // the encoder's delay and padding are already cut off
+    int lowpassHz = 0;     // as the LAME tag records it; 0 without one
 };
 
 struct Mp3Measure {
@@ -32,14 +35,17 @@ class Mp3Decoding {
     Mp3Decoding& operator=(const Mp3Decoding&) = delete;
 
     const Mp3Layout& Layout() const { return layout_; }
-    // Decodes to the end, taking the level over the sample frames [from, from + count). Nothing
-    // when a frame does not decode or when stopped.
+    using Samples = std::function<void(std::span<const float>)>;
+    // Decodes to the end, taking the level over the sample frames [from, from + count) and
+    // handing their samples, interleaved, to `stretch`. Nothing when a frame does not decode or
+    // when stopped.
     std::optional<Mp3Measure> Measure(std::uint64_t from, std::uint64_t count,
-                                      const std::stop_token& stop);
+                                      const std::stop_token& stop, const Samples& stretch = {});
 
   private:
     Mp3Decoding(int fd, mpg123_handle_struct* handle) : fd_(fd), handle_(handle) {}
     bool ReadLayout();
+    int ReadLowpass() const;
 
     int fd_;
     mpg123_handle_struct* handle_;

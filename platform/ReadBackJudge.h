@@ -22,18 +22,25 @@ class ReadBackJudge : public QObject, public OutputJudge {
     ~ReadBackJudge() override;
 
     JudgementId Judge(const std::string& source, const std::string& mp3) override;
-    std::optional<Verdict> Result(JudgementId id) const override;
+    std::optional<Judgement> Result(JudgementId id) const override;
+    // A judgement forgotten while it runs is asked to stop, as at the judge's end, and is
+    // never heard of again.
     void Forget(JudgementId id) override;
 
   signals:
     // On the judge's thread, once Result(id) has the verdict.
-    void VerdictReady(JudgementId id, Verdict verdict);
+    void VerdictReady(JudgementId id, Judgement verdict);
 
   private:
-    void Finish(JudgementId id);
+    struct Running {
+        QFutureWatcher<Judgement>* watcher = nullptr;
+        std::stop_source stop;
+    };
 
-    std::stop_source stop_;
-    std::map<JudgementId, QFutureWatcher<Verdict>*> running_;
-    std::map<JudgementId, Verdict> verdicts_;
+    void Finish(JudgementId id);
+    void LetGo(Running& running);
+
+    std::map<JudgementId, Running> running_;
+    std::map<JudgementId, Judgement> verdicts_;
     JudgementId nextId_ = kNoJudgement + 1;
 };

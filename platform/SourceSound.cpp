@@ -2,27 +2,24 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <memory>
-#include <span>
 #include <vector>
 
+#include "SoundComparison.h"
 #include "SoundExtent.h"
 #include "SoundLevel.h"
 
 namespace {
 
 constexpr sf_count_t kBlockFrames = 4096;
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() { close(fd); }
-};
+// The rates recorders make lie well inside these; one outside is a damaged header (an AIFF's
+// infinite or NaN rate reads as 67,108,864 Hz), from which the encoder makes a blip.
+constexpr int kLeastRate = 1000;
+constexpr int kMostRate = 768000;
 
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -108,99 +105,119 @@ int SampleEndian(SNDFILE* file) {
     return big ? SF_ENDIAN_BIG : SF_ENDIAN_LITTLE;
 }
 
-// The header as libsndfile reads it, which is how the encoder reads it too.
-std::optional<SF_INFO> ReadHeader(int fd, int& rawFormat) {
-    SF_INFO info{};
-    const Sndfile file(sf_open_fd(fd, SFM_READ, &info, SF_FALSE));
-    if (!file || SampleBytes(info.format) == 0 || info.channels <= 0 || info.samplerate <= 0) {
-        return std::nullopt;
-    }
-    rawFormat = SF_FORMAT_RAW | (info.format & SF_FORMAT_SUBMASK) | SampleEndian(file.get());
-    return info;
-}
-
-struct Levels {
-    double meanSquare = 0;
-    double mixMeanSquare = 0;
-};
-
-// Averages each frame's channels into `mix`.
-void MixDown(std::span<const float> frames, int channels, std::vector<float>& mix) {
-    mix.resize(frames.size() / static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < mix.size(); ++i) {
-        float sum = 0;
-        for (int c = 0; c < channels; ++c) {
-            sum += frames[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+// Reads a libsndfile handle block by block, up to a count of frames.
+class SndfileSamples : public SourceSamples {
+  public:
+    std::optional<std::span<const float>> Next() override {
+        const auto wanted = static_cast<sf_count_t>(
+            std::min<std::uint64_t>(kBlockFrames, sound_.frames - delivered_));
+        if (wanted == 0) {
+            return std::span<const float>();
         }
-        mix[i] = sum / static_cast<float>(channels);
-    }
-}
-
-// The levels of `frames` frames of `file`; nothing when fewer are there or when stopped.
-std::optional<Levels> ReadLevels(SNDFILE* file, int channels, std::uint64_t frames,
-                                 const std::stop_token& stop) {
-    std::vector<float> block(static_cast<std::size_t>(kBlockFrames * channels));
-    std::vector<float> mix;
-    double sum = 0;
-    double mixSum = 0;
-    std::uint64_t read = 0;
-    while (read < frames) {
-        if (stop.stop_requested()) {
-            return std::nullopt;
-        }
-        const sf_count_t got = sf_readf_float(file, block.data(), kBlockFrames);
+        const sf_count_t got = sf_readf_float(file_.get(), block_.data(), wanted);
         if (got <= 0) {
             return std::nullopt;
         }
-        const auto samples = std::span(block).first(static_cast<std::size_t>(got * channels));
-        sum += SumOfSquares(samples);
-        MixDown(samples, channels, mix);
-        mixSum += SumOfSquares(mix);
-        read += static_cast<std::uint64_t>(got);
+        delivered_ += static_cast<std::uint64_t>(got);
+        return std::span<const float>(block_).first(static_cast<std::size_t>(got) *
+                                                    static_cast<std::size_t>(sound_.channels));
     }
-    if (read != frames || frames == 0) {
-        return Levels{};
+
+  protected:
+    SndfileSamples(int fd, const SF_INFO& header) : fd_(fd) {
+        sound_.sampleRate = header.samplerate;
+        sound_.channels = header.channels;
+        sound_.headerDamaged = header.samplerate < kLeastRate || header.samplerate > kMostRate;
+        block_.resize(static_cast<std::size_t>(kBlockFrames * header.channels));
     }
-    const auto count = static_cast<double>(frames);
-    return Levels{.meanSquare = sum / (count * channels), .mixMeanSquare = mixSum / count};
-}
+    ~SndfileSamples() override {
+        file_.reset();
+        close(fd_);
+    }
+
+    int fd_;
+    Sndfile file_;
+
+  private:
+    std::vector<float> block_;
+    std::uint64_t delivered_ = 0;
+};
+
+// Samples of a fixed size, read as bare samples over the stretch the bytes hold.
+class RawSamples : public SndfileSamples {
+  public:
+    RawSamples(int fd, const SF_INFO& header, int rawFormat, const SoundExtent& extent)
+        : SndfileSamples(fd, header) {
+        const auto frameBytes =
+            static_cast<std::uint64_t>(SampleBytes(rawFormat) * header.channels);
+        sound_.frames = extent.bytes / frameBytes;
+        sound_.headerFrames = extent.headerBytes / frameBytes;
+        sound_.headerDamaged = sound_.headerDamaged || extent.offsetPastChunk;
+        window_ = {.fd = fd,
+                   .start = static_cast<sf_count_t>(extent.offset),
+                   .length = static_cast<sf_count_t>(sound_.frames * frameBytes)};
+        SF_INFO raw{.frames = 0,
+                    .samplerate = header.samplerate,
+                    .channels = header.channels,
+                    .format = rawFormat,
+                    .sections = 0,
+                    .seekable = 0};
+        file_.reset(sf_open_virtual(&io_, SFM_READ, &raw, &window_));
+    }
+    bool IsOpen() const { return file_ != nullptr; }
+
+  private:
+    ByteWindow window_{};
+    SF_VIRTUAL_IO io_{WindowLength, WindowSeek, WindowRead, WindowWrite, WindowTell};
+};
+
+// Samples that take decoding (ADPCM, GSM): the bytes' extent says nothing of their count, so
+// libsndfile's count is taken, as the encoder takes it.
+class DecodedSamples : public SndfileSamples {
+  public:
+    DecodedSamples(int fd, const SF_INFO& header, Sndfile file) : SndfileSamples(fd, header) {
+        sound_.frames = static_cast<std::uint64_t>(header.frames);
+        sound_.headerFrames = sound_.frames;
+        file_ = std::move(file);
+    }
+};
 
 }  // namespace
 
-std::optional<SourceSound> ReadSourceSound(const std::string& path, std::stop_token stop) {
+std::unique_ptr<SourceSamples> SourceSamples::Open(const std::string& path) {
     // Non-blocking, so that a FIFO at the path cannot hold the reading.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return std::nullopt;
+        return nullptr;
     }
-    const FdCloser closer{fd};
     const auto extent = FindSoundExtent(fd);
-    int rawFormat = 0;
-    const auto header = extent ? ReadHeader(fd, rawFormat) : std::nullopt;
-    if (!header) {
-        return std::nullopt;
+    SF_INFO header{};
+    // The header as libsndfile reads it, which is how the encoder reads it too.
+    Sndfile file(extent ? sf_open_fd(fd, SFM_READ, &header, SF_FALSE) : nullptr);
+    if (!file || header.channels <= 0 || header.samplerate <= 0 || header.frames < 0) {
+        close(fd);
+        return nullptr;
     }
-    const auto frameBytes = static_cast<std::uint64_t>(SampleBytes(rawFormat) * header->channels);
-    SourceSound sound{.sampleRate = header->samplerate,
-                      .frames = extent->bytes / frameBytes,
-                      .headerFrames = extent->headerBytes / frameBytes};
-    ByteWindow window{.fd = fd,
-                      .start = static_cast<sf_count_t>(extent->offset),
-                      .length = static_cast<sf_count_t>(sound.frames * frameBytes)};
-    SF_VIRTUAL_IO io{WindowLength, WindowSeek, WindowRead, WindowWrite, WindowTell};
-    SF_INFO raw{.frames = 0,
-                .samplerate = header->samplerate,
-                .channels = header->channels,
-                .format = rawFormat,
-                .sections = 0,
-                .seekable = 0};
-    const Sndfile samples(sf_open_virtual(&io, SFM_READ, &raw, &window));
-    const auto levels =
-        samples ? ReadLevels(samples.get(), header->channels, sound.frames, stop) : std::nullopt;
-    if (!levels) {
-        return std::nullopt;
+    if (SampleBytes(header.format) == 0) {
+        return std::make_unique<DecodedSamples>(fd, header, std::move(file));
     }
-    sound.meanSquare = levels->meanSquare;
-    sound.mixMeanSquare = levels->mixMeanSquare;
-    return sound;
+    const int rawFormat =
+        SF_FORMAT_RAW | (header.format & SF_FORMAT_SUBMASK) | SampleEndian(file.get());
+    file.reset();
+    auto raw = std::make_unique<RawSamples>(fd, header, rawFormat, *extent);
+    return raw->IsOpen() ? std::move(raw) : nullptr;
+}
+
+void SourceLevels::Add(std::span<const float> block, int channels) {
+    sum_ += SumOfSquares(block);
+    FitChannels(block, channels, 1, mix_);
+    mixSum_ += SumOfSquares(mix_);
+}
+
+void SourceLevels::Fill(SourceSound& sound) const {
+    if (sound.frames > 0) {
+        const auto count = static_cast<double>(sound.frames);
+        sound.meanSquare = sum_ / (count * sound.channels);
+        sound.mixMeanSquare = mixSum_ / count;
+    }
 }

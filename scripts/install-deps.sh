@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Ondrix need, if missing.
+# Installs the Debian packages that building, running and testing Ondrix need, or the packages
+# named, if missing.
 set -euo pipefail
 
-packages=(
+# Given names, those instead of the list.
+packages=("$@")
+[ $# -gt 0 ] || packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
     libgtest-dev
     lame mpg123 python3
-    libsndfile1-dev libmpg123-dev  # reading sources and outputs back
+    libsndfile1-dev libmpg123-dev libsoxr-dev  # reading sources and outputs back
     xvfb dbus e2fsprogs
     fonts-dejavu-core
     librsvg2-bin desktop-file-utils appstream dpkg-dev lintian

@@ -306,6 +306,18 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>MP3 does not hold the source&apos;s sound from %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>source&apos;s header is damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>disk full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>its header does not match its sound; %1 holds all of it</source>
         <translation type="unfinished"></translation>
     </message>

@@ -106,6 +106,17 @@ TEST(BatchSummaryTest, SaysHowManyWereConvertedAndWhyEachOtherWasKept) {
           "kept: bad.wav (MP3 could not be read back)",
           "kept: rescued.wav (its header does not match its sound; rescued.mp3 holds all of it)",
           "kept: halted.wav (stopped)"}},
+        {"the sound, the header and the disk",
+         {{"tune.wav", FileResult::SoundDiffers, "", 12},
+          {"hour.wav", FileResult::SoundDiffers, "", 3725},
+          {"bent.aif", FileResult::HeaderDamaged},
+          {"full.wav", FileResult::DiskFull}},
+         "0 of 4 converted; kept: tune.wav (MP3 does not hold the source's sound from 0:12), "
+         "hour.wav (MP3 does not hold the source's sound from 1:02:05), bent.aif (source's "
+         "header is damaged), full.wav (disk full)",
+         {"0 of 4 converted", "kept: tune.wav (MP3 does not hold the source's sound from 0:12)",
+          "kept: hour.wav (MP3 does not hold the source's sound from 1:02:05)",
+          "kept: bent.aif (source's header is damaged)", "kept: full.wav (disk full)"}},
         {"a name that reads as markup or a placeholder",
          {{"%1 & <b>.wav", FileResult::FinalNameTaken}},
          "0 of 1 converted; kept: %1 & <b>.wav (%1 & <b>.mp3 already exists)",

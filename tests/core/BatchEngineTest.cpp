@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
                                                   ".........",
                                                   {8, 26}},
                                          TickCase{"NothingHappensWithoutBatch", "..........", {}},
-                                         // The judgement runs during the grace ticks.
+                                         // The judgement runs during the pause.
                                          TickCase{"VerdictWithinTheGraceAddsNoDelay",
                                                   "B........"
                                                   "...v......",
@@ -245,7 +245,8 @@ void Write(const TempDir& dir, const std::string& name, const std::string& conte
 // the oldest or newest run, 'v' gives the verdicts held back (a script with 'v' holds them); each
 // of these three is followed by the engine's call for a run's end. `launched` has, per event,
 // the number of runs launched so far. The files named in `failing` end with a failed run, and
-// the erase-failure box of `locked` ends the oldest run and ticks while it is open.
+// the erase-failure box of `locked` ends the oldest run and ticks while it is open. With
+// `jobsLater`, Jobs changes to it after the first event, as the menu item changes it mid-batch.
 struct JobsCase {
     const char* label;
     std::size_t jobs;
@@ -255,6 +256,7 @@ struct JobsCase {
     std::function<void(const TempDir&)> before = {};
     std::vector<std::string> failing = {};
     const char* locked = nullptr;
+    std::optional<std::size_t> jobsLater = std::nullopt;
 };
 
 void PrintTo(const JobsCase& c, std::ostream* out) {
@@ -326,6 +328,9 @@ TEST_P(BatchJobsTest, LaunchesAsJobsFreeUpAndFinishesEachFileOnce) {
     std::string launched;
     for (const char event : script) {
         Play(event);
+        if (c.jobsLater && launched.empty()) {
+            engine_.SetJobs(*c.jobsLater);
+        }
         ExpectJobsKept();
         launched += std::to_string(launcher_.requests.size());
     }
@@ -352,10 +357,35 @@ INSTANTIATE_TEST_SUITE_P(
                  AllConverted("abcdefg")},
         // Runs that end last first still come in the batch's order.
         JobsCase{"ThreeJobsOverSevenFiles", 3, ".nnooooo", "34567777", AllConverted("abcdefg")},
+        // A batch keeps the jobs it began with; the next one takes the new number.
+        JobsCase{"OnePlaceKeepsToTheTicksWhenJobsRise",
+                 1,
+                 "........o.........o.........o.........o.........o.........o.........o......."
+                 "..",
+                 "0000000111111111122222222223333333333444444444455555555556666666666777777777"
+                 "77",
+                 AllConverted("abcdefg"),
+                 {},
+                 {},
+                 nullptr,
+                 7},
+        JobsCase{"ThreePlacesStayWhenJobsFall",
+                 3,
+                 ".nnooooo",
+                 "34567777",
+                 AllConverted("abcdefg"),
+                 {},
+                 {},
+                 nullptr,
+                 1},
         JobsCase{"SevenJobsTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
                  AllConverted("abcdefg")},
         // A job waits for its file's verdict.
         JobsCase{"PendingVerdictsHoldTheirJobs", 3, ".ooovooovov", "33336666777",
+                 AllConverted("abcdefg")},
+        // Verdicts that arrive together finish their files in that step, the last ones included:
+        // no later launch steps past a file left over, and the batch ends there.
+        JobsCase{"VerdictsArrivingTogetherAreAllFinishedInTheirStep", 7, ".ooooooov", "777777777",
                  AllConverted("abcdefg")},
         JobsCase{"FailureSkippedFilesAndEraseBoxInTheMiddle",
                  3,
@@ -613,6 +643,10 @@ INSTANTIATE_TEST_SUITE_P(
                FileResult::Mp3Unreadable, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
         Judged("OutputNoWholeMp3KeepsItsNameAndTheSource", Verdict::NotWholeMp3,
                FileResult::NotWholeMp3, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("OtherSoundKeepsItsNameAndTheSource", Verdict::SoundDiffers,
+               FileResult::SoundDiffers, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
+        Judged("DamagedHeaderKeepsTheSourceAndTheOutputsName", Verdict::HeaderDamaged,
+               FileResult::HeaderDamaged, {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}}),
         Judged("HeaderAtOddsWithTheSoundRenamesTheOutputAndKeepsTheSource",
                Verdict::HeaderDisagrees, FileResult::HeaderDisagrees,
                {{"song.wav", kSong}, {"song.mp3", "MP3"}}),
@@ -735,6 +769,61 @@ INSTANTIATE_TEST_SUITE_P(
                    FileResult::NotErased,
                    {{"song.wav", kSong}, {"song.mp3", "MP3"}}}),
     [](const auto& row) { return std::string(row.param.label); });
+
+// The summary names the second to listen at; a source without extension takes the produced
+// name as its final one, which needs no renaming.
+TEST_F(BatchEngineTest, TheEndReportCarriesWhereTheSoundDiffersAndANameWithoutExtensionEnds) {
+    AddFiles({"SONG", "take.wav"});
+    judge_.verdict = Judgement(Verdict::SoundDiffers, 75);
+    engine_.BeginBatch(dir_.File("take.wav"));
+    TickUntilIdle();
+    judge_.verdict.reset();
+    host_.replaceOriginal = true;
+    engine_.BeginBatch(dir_.File("SONG"));
+    TickUntilIdle();
+
+    const std::vector<std::vector<FinishedFile>> batches = {
+        {{"take.wav", FileResult::SoundDiffers, "", 75}}, {{"SONG", FileResult::Converted}}};
+    EXPECT_EQ(host_.endedBatches, batches);
+    EXPECT_FALSE(Exists(dir_.File("SONG")));
+    EXPECT_TRUE(Exists(dir_.File("SONG.mp3")));
+}
+
+// An encoder that ran out of room, whether it failed or ended 0 with a cut output, is told by
+// its cause; on a disk with room the same failure is the encoder's.
+TEST_F(BatchEngineTest, AnOutputCutByAFullDiskSaysDiskFull) {
+    const struct {
+        const char* label;
+        bool full;
+        RunOutcome outcome;
+        FileResult result;
+    } kCases[] = {
+        {"failed on a full disk", true, RunOutcome::Failed, FileResult::DiskFull},
+        {"ended 0, cut, on a full disk", true, RunOutcome::Succeeded, FileResult::DiskFull},
+        {"failed with room left", false, RunOutcome::Failed, FileResult::EncoderFailed},
+        {"ended 0, cut, with room left", false, RunOutcome::Succeeded, FileResult::NotWholeMp3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        TmpfsMount disk(dir_.File(std::string("disk ") + c.label), "256k");
+        if (!disk.Mounted()) {
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        }
+        std::ofstream(disk.Path() + "/song.wav") << kSong;
+        launcher_.nextOutcome = c.outcome;
+        launcher_.whileEncoding = [&](const std::string& output) {
+            std::ofstream mp3(output, std::ios::binary);
+            mp3 << FakeMp3(disk.Path() + "/song.wav").substr(0, kCutAt);
+            if (c.full) {
+                mp3 << std::string(512 * 1024, '\0');
+            }
+        };
+        engine_.BeginBatch(disk.Path() + "/song.wav");
+        TickUntilIdle();
+        EXPECT_EQ(engine_.State().LastResult, c.result);
+        EXPECT_TRUE(Exists(disk.Path() + "/song.wav"));
+    }
+}
 
 TEST_F(BatchEngineTest, TellsEachLaunchedFilesPlaceEachFinishedFileAndEveryFileAtTheEnd) {
     AddFiles({"a.wav", "b.wav", "c.wav", "d.wav"});
@@ -1044,6 +1133,32 @@ TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
     EXPECT_TRUE(Exists(dir_.File("1.wav")));
     EXPECT_TRUE(Exists(dir_.File("1.wav.mp3")));
     EXPECT_TRUE(host_.endedBatches.empty());
+}
+
+// Closing the window mid-batch: the judgements still out are let go, and their verdicts, should
+// they come, finish nothing.
+TEST_F(BatchEngineTest, AStoppedBatchLetsItsPendingJudgementsGo) {
+    AddFiles({"a.wav", "b.wav", "c.wav"});
+    host_.replaceOriginal = true;
+    judge_.holdAnswers = true;
+    engine_.SetJobs(3);
+    engine_.BeginBatch(dir_.File("*.wav"));
+    engine_.BatchStep();
+    // The runs have ended: their outputs go to be judged.
+    engine_.RunOrVerdictEnded();
+    ASSERT_EQ(judge_.asked.size(), 3u);
+    engine_.StopBatch();
+    EXPECT_EQ(judge_.forgotten, (std::vector<JudgementId>{1, 2, 3}));
+
+    judge_.AnswerAll();
+    engine_.RunOrVerdictEnded();
+    Tick(20);
+    EXPECT_TRUE(host_.endedBatches.empty());
+    for (const char* name : {"a", "b", "c"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Exists(dir_.File(std::string(name) + ".wav")));
+        EXPECT_TRUE(Exists(dir_.File(std::string(name) + ".wav.mp3")));
+    }
 }
 
 // Interrupted with a file of each kind in flight: one whose verdict is out, one whose run has

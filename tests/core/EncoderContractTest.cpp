@@ -26,13 +26,14 @@ TEST_P(OutputNamingTest, ProducedAndFinalNames) {
 INSTANTIATE_TEST_SUITE_P(
     Names, OutputNamingTest,
     testing::Values(NamingCase{"ThreeLetterExtension", "SONG.WAV", "SONG.WAV.mp3", "SONG.mp3"},
-                    NamingCase{"FourLetterExtension", "take.aiff", "take.aiff.mp3", "take.amp3"},
-                    NamingCase{"ExactlySevenLong", "a.b", "a.b.mp3", "mp3"},
-                    NamingCase{"ShorterThanSeven", "ab", "ab.mp3", "ab.mp3mp3"},
+                    NamingCase{"FourLetterExtension", "be.aiff", "be.aiff.mp3", "be.mp3"},
+                    NamingCase{"OneLetterExtension", "a.b", "a.b.mp3", "a.mp3"},
+                    NamingCase{"NoExtension", "SONG", "SONG.mp3", "SONG.mp3"},
+                    NamingCase{"OnlyTheLastDot", "live.2024.wav", "live.2024.wav.mp3",
+                               "live.2024.mp3"},
+                    NamingCase{"LeadingDotIsNoExtension", ".wav", ".wav.mp3", ".wav.mp3"},
                     NamingCase{"Utf8Name", "Mötley.wav", "Mötley.wav.mp3", "Mötley.mp3"},
-                    NamingCase{"Utf8Extension", "song.wäv", "song.wäv.mp3", "song.mp3"},
-                    NamingCase{"Utf8ShorterThanSeven", "äb", "äb.mp3", "äb.mp3mp3"},
-                    NamingCase{"StrayByteIsOneCharacter", "a.w\xFFv", "a.w\xFFv.mp3", "a.mp3"}),
+                    NamingCase{"Utf8Extension", "song.wäv", "song.wäv.mp3", "song.mp3"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST(PriorityTest, PositionsGiveShowStateAndNiceness) {

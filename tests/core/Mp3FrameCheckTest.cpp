@@ -201,22 +201,33 @@ TEST_F(Mp3FrameCheckDamage, BentFilesFail) {
     }
 }
 
-// The size in four bytes of seven bits each, the highest first.
-Bytes SyncSafe(std::size_t size) {
-    return {static_cast<unsigned char>((size >> 21) & 0x7F),
-            static_cast<unsigned char>((size >> 14) & 0x7F),
-            static_cast<unsigned char>((size >> 7) & 0x7F),
-            static_cast<unsigned char>(size & 0x7F)};
+// A tag's header or footer: its name, version 4.0, the flags and the body's size in four bytes
+// of seven bits each, the highest first.
+Bytes TagEnd(const char (&name)[4], unsigned char flags, std::size_t bodyBytes) {
+    const auto sizeByte = [bodyBytes](int shift) {
+        return static_cast<unsigned char>((bodyBytes >> shift) & 0x7F);
+    };
+    return {static_cast<unsigned char>(name[0]),
+            static_cast<unsigned char>(name[1]),
+            static_cast<unsigned char>(name[2]),
+            4,
+            0,
+            flags,
+            sizeByte(21),
+            sizeByte(14),
+            sizeByte(7),
+            sizeByte(0)};
 }
 
+// Made at its full size and filled in: GCC 12 at -O2 takes a small vector grown by resize() or
+// insert() for a copy past its end (-Warray-bounds).
 Bytes Id3v2Tag(unsigned char flags, std::size_t bodyBytes, bool footer) {
-    const Bytes size = SyncSafe(bodyBytes);
-    Bytes tag = {'I', 'D', '3', 4, 0, flags};
-    tag.insert(tag.end(), size.begin(), size.end());
-    tag.resize(tag.size() + bodyBytes, 0);
+    const Bytes header = TagEnd("ID3", flags, bodyBytes);
+    Bytes tag(header.size() * (footer ? 2 : 1) + bodyBytes, 0);
+    std::copy(header.begin(), header.end(), tag.begin());
     if (footer) {
-        tag.insert(tag.end(), {'3', 'D', 'I', 4, 0, flags});
-        tag.insert(tag.end(), size.begin(), size.end());
+        const Bytes end = TagEnd("3DI", flags, bodyBytes);
+        std::copy(end.begin(), end.end(), tag.end() - static_cast<std::ptrdiff_t>(end.size()));
     }
     return tag;
 }

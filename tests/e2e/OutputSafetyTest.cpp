@@ -82,7 +82,8 @@ TEST_F(OutputSafetyTest, DiskFullAtTheLastFramesKeepsTheCutOutputAndTheSource) {
     RunBatch(dir_.File("disk/SONG.WAV"));
 
     EXPECT_EQ(launcher_.Outcome(1), RunOutcome::Succeeded);
-    EXPECT_EQ(engine_.State().LastResult, FileResult::NotWholeMp3);
+    // The cut output is told by its cause.
+    EXPECT_EQ(engine_.State().LastResult, FileResult::DiskFull);
     const std::map<std::string, std::string> left = FolderContents(disk.Path());
     EXPECT_EQ(left.size(), 2u);
     EXPECT_EQ(left.at("SONG.WAV"), ReadFile(reference));

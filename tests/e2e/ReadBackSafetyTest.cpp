@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,8 @@
 #include "RunLame.h"
 #include "Scripts.h"
 #include "SoundFileWriter.h"
+#include "SoundKinds.h"
+#include "TmpfsMount.h"
 #include "WavWriter.h"
 
 void PrintTo(const FinishedFile& file, std::ostream* out) {
@@ -54,6 +57,22 @@ std::function<void(const std::string&)> BentHeader(
                           data(static_cast<std::uint32_t>(wav.size() - kWavHeaderBytes)));
         std::ofstream(path, std::ios::binary) << wav;
     };
+}
+
+// A file that libsndfile writes, with the bytes after the first `id` chunk's header at `at`
+// replaced: a header damaged as a careless tool leaves it.
+std::function<void(const std::string&)> Patched(SoundFile file, const char* id, std::size_t at,
+                                                std::string bytes) {
+    return [=](const std::string& path) {
+        WriteSoundFile(path, file);
+        std::string sound = ReadFile(path);
+        sound.replace(sound.find(id) + 8 + at, bytes.size(), bytes);
+        std::ofstream(path, std::ios::binary) << sound;
+    };
+}
+
+SoundFile Aiff() {
+    return {.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16, .frames = 132300, .level = 0.3};
 }
 
 std::function<void(const std::string&)> Sound(const SoundFile& file) {
@@ -131,7 +150,22 @@ INSTANTIATE_TEST_SUITE_P(
         // An encoder that ends with 0 and writes nothing leaves no empty file to block the
         // next batch's run of the same source.
         KeepCase{"EmptyOutputAfterExitZero", Sound(Tone()), FileResult::NotWholeMp3, false,
-                 "exit 0"}),
+                 "exit 0"},
+        // Headers that hide the sound their bytes hold: the encoder makes an MP3 of nothing, or
+        // a blip, of three seconds.
+        KeepCase{"AiffSoundOffsetPastItsChunk", Patched(Aiff(), "SSND", 0, "\xFF\xFF\xFF\xF0"),
+                 FileResult::HeaderDamaged},
+        KeepCase{"AiffRateInfinite",
+                 Patched(Aiff(), "COMM", 8, std::string("\x7F\xFF\x80\0\0\0\0\0\0\0", 10)),
+                 FileResult::HeaderDamaged},
+        KeepCase{"AiffRateNotANumber",
+                 Patched(Aiff(), "COMM", 8, std::string("\x7F\xFF\xC0\0\0\0\0\0\0\0", 10)),
+                 FileResult::HeaderDamaged},
+        // 8 MHz in the rate field of the format chunk.
+        KeepCase{"WavRateOfEightMegahertz",
+                 Patched({.format = kWav | SF_FORMAT_PCM_16, .frames = 132300}, "fmt ", 4,
+                         std::string("\x00\x12\x7A\x00", 4)),
+                 FileResult::HeaderDamaged}),
     [](const testing::TestParamInfo<KeepCase>& row) { return row.param.name; });
 
 // The names opened in a folder, told by the kernel as each open completes.
@@ -333,6 +367,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {.format = kWav | SF_FORMAT_PCM_16, .frames = 30011, .listAfterSound = true}},
         ReplaceCase{"Pcm24", "song.wav", Tone(kWav | SF_FORMAT_PCM_24)},
         ReplaceCase{"Aiff", "song.aif", Tone(SF_FORMAT_AIFF | SF_FORMAT_PCM_16)},
+        // The final name takes the place of the source's own extension, whatever its length.
+        ReplaceCase{"FourLetterExtension", "song.aiff", Tone(SF_FORMAT_AIFF | SF_FORMAT_PCM_16)},
+        ReplaceCase{"NoExtension", "song", Tone()},
+        // Sounds that take decoding, which the encoder reads through libsndfile too.
+        // Their lengths fill whole blocks of 2041 and 2036 frames, as libsndfile writes them.
+        ReplaceCase{"ImaAdpcm",
+                    "song.wav",
+                    {.format = kWav | SF_FORMAT_IMA_ADPCM, .frames = 15 * 2041, .level = 0.3}},
+        ReplaceCase{"MsAdpcm",
+                    "song.wav",
+                    {.format = kWav | SF_FORMAT_MS_ADPCM, .frames = 15 * 2036, .level = 0.3}},
+        ReplaceCase{"Gsm610",
+                    "song.wav",
+                    {.format = kWav | SF_FORMAT_GSM610,
+                     .sampleRate = 8000,
+                     .channels = 1,
+                     .frames = 16000}},
         ReplaceCase{
             "Mono8k",
             "song.wav",
@@ -346,5 +397,90 @@ INSTANTIATE_TEST_SUITE_P(
                      .frames = 33337},
                     " -b 128"}),
     [](const testing::TestParamInfo<ReplaceCase>& row) { return row.param.name; });
+
+constexpr FileResult kSound = FileResult::SoundDiffers;
+constexpr FileResult kLevel = FileResult::LevelDiffers;
+
+struct DamageCase {
+    const char* name;
+    const char* damage;  // as the damaging encoder takes it
+    // At the window's settings, at 32 kbps and in mono: the level rule keeps what lost much of
+    // the sound's power (a channel, two seconds, or white noise's highs under a low lowpass),
+    // the comparison all else, from the second it names.
+    std::array<FileResult, 3> results;
+    std::uint32_t from = 0;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReadBackRefusesDamage : public RealBatchTest,
+                              public testing::WithParamInterface<DamageCase> {};
+
+// An encoder that damages the sound one way, behind the real encoder, at a few option rows: the
+// MP3 has the source's length and often its level, but not its sound, and the source stays.
+TEST_P(ReadBackRefusesDamage, TheSourceStaysBesideTheMp3) {
+    const std::string script = WriteScript(
+        scratch_.File("encoder"), std::string("exec '") + DAMAGING_ENCODER + "' " +
+                                      GetParam().damage + " '" + scratch_.Path() + "' \"$@\"");
+    const std::string source = dir_.File("song.wav");
+    WriteSound(source, MakeSound(SoundKind::Music, 3.05));
+    const std::string original = ReadFile(source);
+    host_.replaceOriginal = true;
+    const char* const rows[] = {" -m s -h -v -V 0 -p", " -b 32", " -m m"};
+    for (std::size_t row = 0; row < std::size(rows); ++row) {
+        const char* options = rows[row];
+        SCOPED_TRACE(options);
+        std::filesystem::remove(dir_.File("song.wav.mp3"));
+        host_.endedBatches.clear();
+        host_.command = CommandLine::Command(script, options);
+        RunBatchFast(source);
+
+        const FileResult result = GetParam().results[row];
+        const std::vector<FinishedFile> files = {
+            {"song.wav", result, "", result == kSound ? GetParam().from : 0}};
+        EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+        const std::map<std::string, std::string> left = FolderContents(dir_.Path());
+        EXPECT_EQ(NamesIn(left), (std::set<std::string>{"song.wav", "song.wav.mp3"}));
+        EXPECT_EQ(left.at("song.wav"), original) << "the source changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealEncoder, ReadBackRefusesDamage,
+    testing::Values(
+        DamageCase{"NoiseAtItsLevel", "noise", {kSound, kLevel, kSound}},
+        DamageCase{"Backwards", "backwards", {kSound, kSound, kSound}},
+        DamageCase{"ThreeSemitonesHigher", "pitch-up", {kSound, kSound, kSound}},
+        DamageCase{"SpedUpAndPadded", "sped-up", {kSound, kSound, kSound}},
+        DamageCase{"OneChannelZeroed", "channel-zeroed", {kLevel, kLevel, kLevel}},
+        DamageCase{"LeftChannelOnly", "left-only", {kSound, kSound, kSound}},
+        // Silent from 1.5 s less half a second: the second window is the first to fail.
+        DamageCase{"SilentSecondInTheMiddle", "silent-second", {kSound, kSound, kSound}, 1},
+        DamageCase{"LastTwoSecondsSilent", "last-two-silent", {kLevel, kLevel, kLevel}},
+        // Silent from 1.83 s: the second window keeps enough to follow, the third does not.
+        DamageCase{"LastFortyPercentSilent", "last-forty-silent", {kSound, kSound, kSound}, 2}),
+    [](const testing::TestParamInfo<DamageCase>& row) { return row.param.name; });
+
+// An encoder that fills the disk and fails: the summary says why the source stayed.
+TEST_F(ReadBackSafetyTest, AnEncoderThatRanOutOfRoomIsToldAsDiskFull) {
+    TmpfsMount disk(dir_.File("disk"), "256k");
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+    }
+    const std::string source = disk.Path() + "/song.wav";
+    WriteSoundFile(source, Tone());
+    host_.command = CommandLine::Command(
+        WriteScript(scratch_.File("encoder"),
+                    "for last; do :; done\nhead -c 1000000 /dev/zero > \"$last\"\nexit 1"),
+        " -m s");
+    host_.replaceOriginal = true;
+    RunBatch(source);
+
+    const std::vector<FinishedFile> files = {{"song.wav", FileResult::DiskFull}};
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
+    EXPECT_TRUE(std::filesystem::exists(source));
+}
 
 }  // namespace

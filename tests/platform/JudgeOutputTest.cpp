@@ -15,18 +15,12 @@
 
 #include "DiskCase.h"
 #include "Ext4Image.h"
+#include "PrintVerdict.h"
 #include "RunLame.h"
 #include "SoundChunks.h"
 #include "SoundFileWriter.h"
 #include "TempDir.h"
 #include "WavWriter.h"
-
-void PrintTo(Verdict verdict, std::ostream* out) {
-    static constexpr const char* kNames[] = {"Matches",          "NotWholeMp3",  "Shorter",
-                                             "Longer",           "LevelDiffers", "HeaderDisagrees",
-                                             "SourceUnreadable", "Mp3Unreadable"};
-    *out << kNames[static_cast<int>(verdict)];
-}
 
 namespace {
 
@@ -136,7 +130,7 @@ class JudgeOutputTest : public testing::Test {
         return ReadFile(dir_.File("out.mp3"));
     }
     Verdict Judge(const std::string& source, const std::string& mp3) {
-        return JudgeOutput(source, dir_.Write("judged.mp3", mp3));
+        return JudgeOutput(source, dir_.Write("judged.mp3", mp3)).verdict;
     }
 
     TempDir dir_;
@@ -360,7 +354,7 @@ TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
         // Whatever its exit status: on a full disk it exits 0 as often as not.
         ASSERT_TRUE(RunLame(GetParam().options, source, mp3).has_value());
         const bool isWhole = ReadFile(mp3) == whole;
-        const Verdict verdict = JudgeOutput(source, mp3);
+        const Verdict verdict = JudgeOutput(source, mp3).verdict;
         SCOPED_TRACE(std::to_string(free) + " bytes free, " +
                      std::to_string(std::filesystem::file_size(mp3)) + " written");
         EXPECT_EQ(verdict == Verdict::Matches, isWhole) << testing::PrintToString(verdict);
@@ -454,7 +448,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A gapless output is decoded as long as the encoder's count says, and agrees with the source
 // within a quarter of a frame (288 samples at 44.1 kHz): its tag's delay or padding moved by 284
-// samples either way still matches, by 292 it does not.
+// samples either way still passes the length, by 292 it does not. A moved padding only trims the
+// end, so the rest still matches; a moved delay puts the whole sound out of step, which the
+// comparison after the length sees.
 TEST_F(JudgeOutputTest, GaplessLengthWithinAQuarterFrame) {
     const std::string source = dir_.File("source.wav");
     WriteSoundFile(source, Tone());
@@ -465,10 +461,11 @@ TEST_F(JudgeOutputTest, GaplessLengthWithinAQuarterFrame) {
         int padding;
         Verdict verdict;
     } kCases[] = {
-        {0, 0, Verdict::Matches},     {0, 284, Verdict::Matches}, {0, -284, Verdict::Matches},
-        {0, 292, Verdict::Shorter},   {0, -292, Verdict::Longer}, {284, 0, Verdict::Matches},
-        {-284, 0, Verdict::Matches},  {292, 0, Verdict::Shorter}, {-292, 0, Verdict::Longer},
-        {146, 146, Verdict::Shorter},
+        {0, 0, Verdict::Matches},         {0, 284, Verdict::Matches},
+        {0, -284, Verdict::Matches},      {0, 292, Verdict::Shorter},
+        {0, -292, Verdict::Longer},       {284, 0, Verdict::SoundDiffers},
+        {-284, 0, Verdict::SoundDiffers}, {292, 0, Verdict::Shorter},
+        {-292, 0, Verdict::Longer},       {146, 146, Verdict::Shorter},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE("delay changed by " + std::to_string(c.delay) + ", padding by " +

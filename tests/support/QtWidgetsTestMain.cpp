@@ -6,6 +6,8 @@
 #include <QTemporaryFile>
 #include <cstdlib>
 
+#include "DesktopEnvironment.h"
+
 #ifndef ONDRIX_TEST_SCREEN
 #define ONDRIX_TEST_SCREEN 2560, 1440
 #endif
@@ -24,6 +26,7 @@ QByteArray ScreenConfiguration(int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ClearDesktopEnvironment();
     QTemporaryFile screens;
     if (!screens.open() || screens.write(ScreenConfiguration(ONDRIX_TEST_SCREEN)) < 0 ||
         !screens.flush()) {

@@ -24,7 +24,7 @@ class TestJudge : public OutputJudge {
         }
         return id;
     }
-    std::optional<Verdict> Result(JudgementId id) const override {
+    std::optional<Judgement> Result(JudgementId id) const override {
         if (verdicts_.contains(id)) {
             return std::nullopt;
         }
@@ -41,13 +41,13 @@ class TestJudge : public OutputJudge {
     void AnswerAll() { answered_.merge(verdicts_); }
     bool Pending() const { return !verdicts_.empty(); }
 
-    std::optional<Verdict> verdict;
+    std::optional<Judgement> verdict;
     bool holdAnswers = false;
     // Source and output of every judgement, in the order they were asked for.
     std::vector<std::pair<std::string, std::string>> asked;
     std::vector<JudgementId> forgotten;
 
   private:
-    std::map<JudgementId, Verdict> verdicts_;  // held back
-    std::map<JudgementId, Verdict> answered_;
+    std::map<JudgementId, Judgement> verdicts_;  // held back
+    std::map<JudgementId, Judgement> answered_;
 };
