@@ -16,8 +16,9 @@ class CellScale {
     static constexpr QSize kFrameRoom{16, 48};
 
     explicit CellScale(const QFont& font);
-    // The same, capped so that a table of `table` fits into `room`. Where the cap applies, the
-    // font is made smaller until its cell fits the capped one, so the texts keep their room.
+    // The same, capped so that a table of `table` fits into `room`, below the reference size
+    // where the room is smaller. Where the cap applies, the font is made smaller until its cell
+    // fits the capped one, so the texts keep their room.
     CellScale(const QFont& font, QSize table, QSize room);
     // For a table on the primary screen, where a new window opens: its available area less the
     // frame.
@@ -26,6 +27,9 @@ class CellScale {
     double Factor() const { return factor_; }
     // The font the table is scaled for; the desktop's own one unless the cap applies.
     const QFont& Font() const { return font_; }
+    // Where the cap applies, one step smaller a font, for a text that its measured cell alone
+    // did not keep whole; false when there is no cap or no smaller font.
+    bool ShrinkFont();
     QRect Scaled(const QRect& place) const;
     QSize Scaled(const QSize& size) const;
 
@@ -33,5 +37,6 @@ class CellScale {
     int Scaled(int pixels) const;
 
     double factor_ = 1.0;
+    bool capped_ = false;
     QFont font_;
 };

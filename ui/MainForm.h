@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QRect>
+#include <utility>
 #include <vector>
 
 #include "ButtonKeyFilter.h"
@@ -76,6 +77,11 @@ class MainForm {
 
     static const std::vector<Row>& Rows();
     QWidget* Build(const Row& row);
+    // Sets every control to its place in the table at the scale and the window's font.
+    void Place() const;
+    void WidenIntoFreeSpace(QWidget* control) const;
+    std::pair<int, int> FreeEdges(const QWidget* control) const;
+    bool AllTextsFit() const;
     QWidget* Find(const char* name) const;
     void ShowCutTextsAsToolTips() const;
 
