@@ -279,6 +279,11 @@ QWidget* MainForm::Build(const Row& row) {
     if (row.kind == Kind::ScrollBar || row.kind == Kind::DefaultButton) {
         control->installEventFilter(&focusFrames_);
     }
+    // Installed last, it is asked first and hands the painting on to the focus frame's filter.
+    if (row.kind == Kind::ScrollBar || row.kind == Kind::CheckBox ||
+        row.kind == Kind::RadioButton) {
+        control->installEventFilter(&markOutlines_);
+    }
     return control;
 }
 

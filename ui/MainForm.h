@@ -12,6 +12,7 @@
 #include "ButtonKeyFilter.h"
 #include "CellScale.h"
 #include "FocusFrameFilter.h"
+#include "MarkOutline.h"
 #include "ScrollBarKeys.h"
 
 class QWidget;
@@ -90,5 +91,6 @@ class MainForm {
     ButtonKeyFilter buttonKeys_;
     ScrollBarKeys priorityKeys_;
     FocusFrameFilter focusFrames_;
+    MarkOutline markOutlines_;
     std::vector<QWidget*> controls_;  // in the table's order
 };
