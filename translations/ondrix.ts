@@ -168,6 +168,10 @@ Ondrix developers</source>
         <source>encoding progress</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>encoder output</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainForm</name>
