@@ -395,7 +395,15 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>choose lame location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Lame executable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose input file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -77,13 +77,13 @@ std::vector<ControlRow> ExpectedControls(int scrollBarHeight) {
         QStringLiteral("bitrates(kbs): 8 16 24 32 40 48 56 64 80 96 112 128 144 160");
     return {
         {"QGroupBox", "input", {10, 10, 350, 60}, true, -1},
-        {"QPlainTextEdit", "", {20, 32, 310, 25}, false, -1},
+        {"QPlainTextEdit", "", {20, 32, 310, 25}, true, -1},
         {"QPushButton", "...", {332, 37, 20, 15}, true, -1},
         {"QGroupBox", "general", {10, 80, 350, 160}, true, -1},
         {"QPushButton", "make batch", {20, 105, 80, 20}, true, -1},
         {"QPushButton", "start", {120, 105, 80, 20}, true, -1},
         {"QLabel", "lame location:", {20, 140, 100, 20}, true, -1},
-        {"QLineEdit", "lame", {120, 137, 210, 25}, false, -1},
+        {"QLineEdit", "lame", {120, 137, 210, 25}, true, -1},
         {"QPushButton", "...", {332, 142, 20, 15}, true, -1},
         {"QLabel", "lame priority (0=idle, 4=highest):", {20, 180, 210, 20}, true, -1},
         {"QLabel", "4", {234, 180, 10, 20}, true, -1},

@@ -1,5 +1,5 @@
 // Every text of the main window reads at 4.5:1 or more against what is drawn behind it, the two
-// disabled fields included, and every check box, radio button and the priority bar's handle
+// read-only fields included, and every check box, radio button and the priority bar's handle
 // stands out from the window at 3:1 or more, as does the focus frame of "start" from the button
 // without it, in the grey look and in a dark desktop palette, which the window follows. Measured
 // on the pixels of a grab of the window: the colour most of a text's area shows, against the
@@ -266,15 +266,14 @@ class ReadabilityTest : public UiTestFixture {
     }
 };
 
-TEST_F(ReadabilityTest, EveryTextReadsInTheGreyLookAndTheDisabledFieldsStayDisabled) {
+TEST_F(ReadabilityTest, EveryTextReadsInTheGreyLookAndTheReadOnlyFieldsTakeNoFocus) {
     ASSERT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
     TMainWindow* window = OpenWithTexts();
     EXPECT_EQ(Unreadable(window), QStringList());
     for (const char* name : {"InputEdit", "EncoderEdit"}) {
         auto* field = Control<QWidget>(name);
-        EXPECT_FALSE(field->isEnabled()) << name;
-        field->setFocus();
-        EXPECT_FALSE(field->hasFocus()) << name;
+        EXPECT_TRUE(field->property("readOnly").toBool()) << name;
+        EXPECT_EQ(field->focusPolicy(), Qt::NoFocus) << name;
     }
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(window->palette().color(QPalette::WindowText), QColor(Qt::black));
