@@ -1,7 +1,7 @@
 #pragma once
-// A Wayland compositor of the test's own (weston without any screen, its desktop shell on a
-// 1024x640 output) in a runtime folder of its own: a real process, ready when the constructor
-// returns and ended when the object goes.
+// A Wayland compositor of the test's own (weston without any screen, or in a window of an X
+// server with that server's keyboard, its desktop shell on a 1024x640 output) in a runtime folder
+// of its own: a real process, ready when the constructor returns and ended when the object goes.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -11,7 +11,8 @@
 
 class Weston {
   public:
-    Weston();
+    // Given an X server's display, the compositor runs in a window there and takes its keys.
+    explicit Weston(const QString& xDisplay = QString());
     ~Weston();
     Weston(const Weston&) = delete;
     Weston& operator=(const Weston&) = delete;

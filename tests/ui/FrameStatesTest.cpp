@@ -1,11 +1,14 @@
 // The program's windows on a real Wayland compositor: the states that would resize a window of
-// fixed size are answered without a protocol error and leave its size as it was.
+// fixed size, asked for by the program or set by the compositor itself, are answered without a
+// protocol error and leave its size as it was.
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 
 #include "TempDir.h"
 #include "Weston.h"
+#include "XServer.h"
 
 namespace {
 
@@ -62,6 +65,55 @@ TEST(FrameStatesTest, AWindowOfFixedSizeStaysAsItIsWhateverStateIsAskedFor) {
             EXPECT_EQ(SizeOf(line), SizeOf(run.lines.first())) << line.toStdString();
         }
     }
+}
+
+// Runs xdotool on the server, as a user's keys reach the compositor in its window there.
+bool Xdotool(const XServer& server, const QStringList& arguments, QString* output = nullptr) {
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(server.Environment());
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(kWaitMs) || xdotool.exitCode() != 0) {
+        return false;
+    }
+    if (output != nullptr) {
+        *output = QString::fromLocal8Bit(xdotool.readAllStandardOutput()).section(u'\n', 0, 0);
+    }
+    return true;
+}
+
+// weston maximizes the window with the keyboard focus on Super+Shift+M, whatever its size hints
+// say, and checks the next frame against the size it configured.
+TEST(FrameStatesTest, TheCompositorsOwnMaximizeLeavesTheProgramRunningAtItsSize) {
+    const XServer server;
+    ASSERT_TRUE(server.Running());
+    const Weston weston(server.Display());
+    ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
+    const TempDir config;
+    QProcess helper;
+    helper.setProcessEnvironment(weston.Environment());
+    helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER), {QStringLiteral("compositor")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper.canReadLine(); }, kWaitMs));
+    const QString shown = QString::fromLocal8Bit(helper.readLine()).trimmed();
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("shown "))) << shown.toStdString();
+
+    QString compositor;
+    ASSERT_TRUE(Xdotool(
+        server,
+        {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("^weston")},
+        &compositor));
+    ASSERT_TRUE(
+        Xdotool(server, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), compositor}));
+    ASSERT_TRUE(Xdotool(server, {QStringLiteral("key"), QStringLiteral("super+shift+m")}));
+
+    ASSERT_TRUE(helper.waitForFinished(kWaitMs));
+    const QString errors = QString::fromLocal8Bit(helper.readAllStandardError());
+    EXPECT_EQ(helper.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Protocol error"))) << errors.toStdString();
+    const QStringList lines =
+        QString::fromLocal8Bit(helper.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(SizeOf(lines.first()), SizeOf(shown));
+    EXPECT_EQ(lines.last(), QStringLiteral("done"));
 }
 
 }  // namespace
