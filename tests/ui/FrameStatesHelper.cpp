@@ -1,7 +1,8 @@
 // A helper that a Wayland test starts: opens one of the program's windows, or runs the program
 // itself, on the compositor it is given, asks for the states that would resize the window, one
 // after the other (or, as "compositor", waits for the compositor to set one), and prints the
-// window's size after each once the compositor and Qt have answered it, then closes the window. A
+// window's size and state after each once the compositor and Qt have answered it, then closes
+// the window. A
 // protocol error ends it with status 1 (Qt's own exit); the last line it prints is "done".
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
@@ -57,8 +58,13 @@ void Settle(QWidget& window) {
     }
 }
 
+// "LABEL WIDTHxHEIGHT STATE", the state as the compositor and Qt left it.
 void PrintSize(const char* label, const QWidget& window) {
-    std::printf("%s %dx%d\n", label, window.width(), window.height());
+    const Qt::WindowStates states = window.windowHandle()->windowStates();
+    const char* state = states & Qt::WindowFullScreen  ? "full-screen"
+                        : states & Qt::WindowMaximized ? "maximized"
+                                                       : "normal";
+    std::printf("%s %dx%d %s\n", label, window.width(), window.height(), state);
     std::fflush(stdout);
 }
 

@@ -16,7 +16,7 @@ constexpr int kWaitMs = 60000;
 
 struct HelperRun {
     int exitCode = -1;
-    QStringList lines;  // "LABEL WIDTHxHEIGHT", then "done"
+    QStringList lines;  // "LABEL WIDTHxHEIGHT STATE", then "done"
     QString errors;
 };
 
@@ -32,8 +32,8 @@ HelperRun RunHelper(const Weston& weston, const QString& kind) {
             QString::fromLocal8Bit(helper.readAllStandardError())};
 }
 
-QString SizeOf(const QString& line) {
-    return line.section(u' ', 1);
+std::string SizeAndState(const QString& line) {
+    return line.section(u' ', 1).toStdString();
 }
 
 TEST(FrameStatesTest, AWindowOfFixedSizeStaysAsItIsWhateverStateIsAskedFor) {
@@ -62,7 +62,7 @@ TEST(FrameStatesTest, AWindowOfFixedSizeStaysAsItIsWhateverStateIsAskedFor) {
             continue;
         }
         for (const QString& line : run.lines.mid(1, 4)) {
-            EXPECT_EQ(SizeOf(line), SizeOf(run.lines.first())) << line.toStdString();
+            EXPECT_EQ(SizeAndState(line), SizeAndState(run.lines.first())) << line.toStdString();
         }
     }
 }
@@ -112,7 +112,7 @@ TEST(FrameStatesTest, TheCompositorsOwnMaximizeLeavesTheProgramRunningAtItsSize)
     const QStringList lines =
         QString::fromLocal8Bit(helper.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(SizeOf(lines.first()), SizeOf(shown));
+    EXPECT_EQ(SizeAndState(lines.first()), SizeAndState(shown));
     EXPECT_EQ(lines.last(), QStringLiteral("done"));
 }
 
