@@ -13,7 +13,7 @@ const QString kSocket = QStringLiteral("wayland-test");
 
 }  // namespace
 
-Weston::Weston(const QString& xDisplay) {
+Weston::Weston(const QString& xDisplay, int scale, QSize output) {
     std::filesystem::permissions(runtime_.Path(), std::filesystem::perms::owner_all);
     QProcessEnvironment environment = Environment();
     QStringList backend{QStringLiteral("--backend=headless-backend.so")};
@@ -24,11 +24,12 @@ Weston::Weston(const QString& xDisplay) {
     compositor_.setProcessEnvironment(environment);
     compositor_.setProcessChannelMode(QProcess::MergedChannels);
     compositor_.setStandardOutputFile(QString::fromStdString(runtime_.File("weston.log")));
-    compositor_.start(
-        QStringLiteral("weston"),
-        backend + QStringList{QStringLiteral("--socket=") + kSocket,
-                              QStringLiteral("--idle-time=0"), QStringLiteral("--width=1024"),
-                              QStringLiteral("--height=640")});
+    compositor_.start(QStringLiteral("weston"),
+                      backend + QStringList{QStringLiteral("--socket=") + kSocket,
+                                            QStringLiteral("--idle-time=0"),
+                                            QStringLiteral("--width=%1").arg(output.width()),
+                                            QStringLiteral("--height=%1").arg(output.height()),
+                                            QStringLiteral("--scale=%1").arg(scale)});
     // The socket takes connections from its making on; they are served once the shell is loaded.
     const QString socket = QString::fromStdString(runtime_.File(kSocket.toStdString()));
     running_ =

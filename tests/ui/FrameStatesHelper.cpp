@@ -7,9 +7,11 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -20,6 +22,7 @@
 #include "TAboutDialog.h"
 #include "TFrontApp.h"
 #include "TMainWindow.h"
+#include "TextFitsBox.h"
 
 namespace {
 
@@ -128,6 +131,26 @@ void AwaitCompositorsState(QWidget& window) {
     std::fflush(stdout);
 }
 
+// Prints how the program's window fits the screen it opened on: "fit FRAME SCREEN CUT", the
+// window with Qt's own title bar and the screen's free area as WIDTHxHEIGHT, and the number of
+// texts cut short.
+void PrintFit(QWidget& window) {
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
+        std::fputs("not exposed\n", stdout);
+        std::exit(2);
+    }
+    Settle(window);
+    const QRect frame = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    const auto cut = std::count_if(controls.begin(), controls.end(),
+                                   [](const QWidget* control) { return !TextFitsBox(control); });
+    std::printf("fit %dx%d %dx%d %d\n", frame.width(), frame.height(), screen.width(),
+                screen.height(), int(cut));
+    std::puts("done");
+    std::fflush(stdout);
+}
+
 // The program itself, as it starts with no file to open, ended as a user ends it: by closing
 // its window, after which it leaves Qt's Wayland connection the way it always does.
 int RunProgram(char* program, void (*exercise)(QWidget&)) {
@@ -151,6 +174,9 @@ int main(int argc, char** argv) {
     const QString kind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (kind == QStringLiteral("main")) {
         return RunProgram(argv[0], AskForStates);
+    }
+    if (kind == QStringLiteral("fit")) {
+        return RunProgram(argv[0], PrintFit);
     }
     if (kind == QStringLiteral("compositor")) {
         return RunProgram(argv[0], AwaitCompositorsState);

@@ -3,6 +3,7 @@
 // protocol error and leave its size as it was.
 #include <gtest/gtest.h>
 #include <QProcess>
+#include <QSize>
 #include <QStringList>
 #include <QTest>
 
@@ -65,6 +66,27 @@ TEST(FrameStatesTest, AWindowOfFixedSizeStaysAsItIsWhateverStateIsAskedFor) {
             EXPECT_EQ(SizeAndState(line), SizeAndState(run.lines.first())) << line.toStdString();
         }
     }
+}
+
+// On a laptop's output of 1366x768 scaled by 2, as a desktop's scaling sets it, the window and
+// the title bar Qt draws for it fit the output, below the table's own size, with every text whole.
+TEST(FrameStatesTest, OnAScaledOutputTheWindowAndItsTitleBarFitWithEveryTextWhole) {
+    const Weston weston(QString(), 2, QSize(683, 384));
+    ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
+    const HelperRun run = RunHelper(weston, QStringLiteral("fit"));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.lines.size(), 2) << run.lines.join(u'\n').toStdString();
+    const QStringList fit = run.lines.first().split(u' ');
+    ASSERT_EQ(fit.size(), 4) << run.lines.first().toStdString();
+    const auto size = [](const QString& text) {
+        return QSize(text.section(u'x', 0, 0).toInt(), text.section(u'x', 1, 1).toInt());
+    };
+    const QSize frame = size(fit[1]);
+    const QSize screen = size(fit[2]);
+    EXPECT_EQ(screen, QSize(683, 384));
+    EXPECT_LE(frame.width(), screen.width());
+    EXPECT_LE(frame.height(), screen.height());
+    EXPECT_EQ(fit[3], QStringLiteral("0")) << "texts cut short";
 }
 
 // Runs xdotool on the server, as a user's keys reach the compositor in its window there.
