@@ -51,6 +51,9 @@ void FixedFrame::TakeBack() {
 
 // The compositor's acknowledged state goes with the window's surface; the new one starts in
 // the normal state. Done on the window's handle, so that a dialog's own loop goes on.
+// Qt 6.4.2: acknowledges a state the compositor configured before the window hears of it, and
+// holds a window of fixed size to that size, so the next frame breaks the protocol; drop when Qt
+// lets such a window decline the state.
 void FixedFrame::ShowAfresh() {
     QWindow* handle = window_->windowHandle();
     handle->setVisible(false);

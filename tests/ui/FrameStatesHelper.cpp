@@ -107,8 +107,10 @@ void AskForStates(QWidget& window) {
 // which the test presses once this prints "shown": the window draws a frame as soon as the event
 // loop comes round, as a tick's repaint may, and prints its size once that has settled.
 void AwaitCompositorsState(QWidget& window) {
-    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
-        std::fputs("not exposed\n", stdout);
+    // The compositor's keys go to the window with the keyboard's focus.
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs) ||
+        !QTest::qWaitFor([&] { return window.isActiveWindow(); }, kWaitMs)) {
+        std::fputs("not exposed and active\n", stdout);
         std::exit(2);
     }
     Settle(window);

@@ -110,14 +110,8 @@ TEST(FrameStatesTest, TheCompositorsOwnMaximizeLeavesTheProgramRunningAtItsSize)
     ASSERT_TRUE(server.Running());
     const Weston weston(server.Display());
     ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
-    const TempDir config;
-    QProcess helper;
-    helper.setProcessEnvironment(weston.Environment());
-    helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER), {QStringLiteral("compositor")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return helper.canReadLine(); }, kWaitMs));
-    const QString shown = QString::fromLocal8Bit(helper.readLine()).trimmed();
-    ASSERT_TRUE(shown.startsWith(QStringLiteral("shown "))) << shown.toStdString();
-
+    // The compositor's window has the X server's keyboard before the program starts, so that the
+    // keyboard's focus moves no more once the program's window has it.
     QString compositor;
     ASSERT_TRUE(Xdotool(
         server,
@@ -125,6 +119,13 @@ TEST(FrameStatesTest, TheCompositorsOwnMaximizeLeavesTheProgramRunningAtItsSize)
         &compositor));
     ASSERT_TRUE(
         Xdotool(server, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), compositor}));
+    QProcess helper;
+    helper.setProcessEnvironment(weston.Environment());
+    helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER), {QStringLiteral("compositor")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return helper.canReadLine(); }, kWaitMs));
+    const QString shown = QString::fromLocal8Bit(helper.readLine()).trimmed();
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("shown "))) << shown.toStdString();
+
     ASSERT_TRUE(Xdotool(server, {QStringLiteral("key"), QStringLiteral("super+shift+m")}));
 
     ASSERT_TRUE(helper.waitForFinished(kWaitMs));
