@@ -41,13 +41,8 @@ CellScale::CellScale(const QFont& font, QSize table, QSize room) : CellScale(fon
         return;
     }
     factor_ = fits;
-    capped_ = true;
     while (CellRatio(font_) > fits && Shrink(font_)) {
     }
-}
-
-bool CellScale::ShrinkFont() {
-    return capped_ && Shrink(font_);
 }
 
 CellScale CellScale::OnScreen(const QFont& font, QSize table) {

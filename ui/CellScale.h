@@ -27,9 +27,6 @@ class CellScale {
     double Factor() const { return factor_; }
     // The font the table is scaled for; the desktop's own one unless the cap applies.
     const QFont& Font() const { return font_; }
-    // Where the cap applies, one step smaller a font, for a text that its measured cell alone
-    // did not keep whole; false when there is no cap or no smaller font.
-    bool ShrinkFont();
     QRect Scaled(const QRect& place) const;
     QSize Scaled(const QSize& size) const;
 
@@ -37,6 +34,5 @@ class CellScale {
     int Scaled(int pixels) const;
 
     double factor_ = 1.0;
-    bool capped_ = false;
     QFont font_;
 };

@@ -163,12 +163,6 @@ MainForm::MainForm(QWidget* window, const CellScale& scale)
         controls_.push_back(Build(row));
     }
     Place();
-    // A cell measured on average characters can still leave a text a pixel too wide for a
-    // capped table; the font then takes another step down.
-    while (!AllTextsFit() && scale_.ShrinkFont()) {
-        window_->setFont(scale_.Font());
-        Place();
-    }
     ShowCutTextsAsToolTips();
 }
 
@@ -227,10 +221,6 @@ std::pair<int, int> MainForm::FreeEdges(const QWidget* control) const {
         }
     }
     return {left, right};
-}
-
-bool MainForm::AllTextsFit() const {
-    return std::all_of(controls_.begin(), controls_.end(), TextFitsBox);
 }
 
 QWidget* MainForm::Build(const Row& row) {

@@ -82,7 +82,6 @@ class MainForm {
     void Place() const;
     void WidenIntoFreeSpace(QWidget* control) const;
     std::pair<int, int> FreeEdges(const QWidget* control) const;
-    bool AllTextsFit() const;
     QWidget* Find(const char* name) const;
     void ShowCutTextsAsToolTips() const;
 
