@@ -133,12 +133,15 @@ bool ChunksToTheEnd(const ChunkReader& reader, std::uint64_t offset) {
     return false;
 }
 
-// `next` is where the chunk after the sound's starts, by the sound chunk's size.
+// `next` is where the chunk after the sound's starts, by the sound chunk's size. Some writers
+// leave out the pad byte after an odd-sized sound, so the next chunk may start right at its end.
 SoundExtent ExtentOf(const ChunkReader& reader, std::uint64_t offset, std::uint64_t headerBytes,
                      std::uint64_t next) {
     const std::uint64_t rest = reader.FileSize() - std::min(offset, reader.FileSize());
+    const std::uint64_t end = offset + headerBytes;
     SoundExtent extent{.offset = offset, .headerBytes = headerBytes, .bytes = rest};
-    if (headerBytes <= rest && ChunksToTheEnd(reader, next)) {
+    if (headerBytes <= rest &&
+        (ChunksToTheEnd(reader, next) || (end != next && ChunksToTheEnd(reader, end)))) {
         extent.bytes = headerBytes;
     }
     return extent;

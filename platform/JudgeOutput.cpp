@@ -6,6 +6,7 @@
 
 #include "Mp3Decoding.h"
 #include "Mp3FrameCheck.h"
+#include "ResampledLength.h"
 #include "SourceSound.h"
 
 namespace {
@@ -16,11 +17,11 @@ constexpr std::uint64_t kEncoderDelay = 576;
 constexpr std::uint64_t kLeastPadding = 576;
 constexpr std::uint64_t kDecoderDelay = 529;
 
-// Lengths agree within a quarter of a frame: a frame more or less is always seen, while the
-// resampler's rounding (a sample or two) never is.
+// Lengths agree within a quarter of a frame: a frame more or less is always seen, and a decoder
+// that trims the encoder's delay a few samples differently is not.
 constexpr double kFramesOfTolerance = 0.25;
 // Wide enough for what a low bitrate's lowpass takes off music, narrow enough for the encoder's
-// scaling of a float source to full scale (by 20 dB at -20 dBFS).
+// lift of a float source to full scale, which from 0.7 of it is 3.1 dB.
 constexpr double kLevelToleranceDb = 3.0;
 // Quieter than this counts as silence, so that two silences compare as equal.
 constexpr double kSilenceDb = -70.0;
@@ -31,22 +32,19 @@ struct Expectation {
     std::uint64_t count = 0;  // and its length
 };
 
-// Without the tag the decoder puts out every frame, so the expected length is the encoder's
-// frame count. Where the encoder resampled, its sound may be one sample longer than the exact
-// ratio; that count is taken, so that a frame boundary there cannot hide a cut frame.
+// The sound's length at the output's rate is the encoder's own count, which its tag frame holds
+// too. Without that tag the decoder puts out every frame, so the expected length is the
+// encoder's frame count: the sound with the delay and padding around it, in whole frames.
 Expectation Expect(const SourceSound& source, const Mp3Layout& layout) {
+    const std::uint64_t sound = ResampledLength(source.frames, source.sampleRate, layout.sampleRate,
+                                                layout.samplesPerFrame);
     const double rate = layout.sampleRate;
-    const double exact = static_cast<double>(source.frames) * rate / source.sampleRate;
-    const auto sound = static_cast<std::uint64_t>(std::llround(exact));
     if (layout.gapless) {
-        return {.seconds = exact / rate, .from = 0, .count = sound};
+        return {.seconds = static_cast<double>(sound) / rate, .from = 0, .count = sound};
     }
-    const std::uint64_t longest = layout.sampleRate == source.sampleRate
-                                      ? source.frames
-                                      : static_cast<std::uint64_t>(std::floor(exact)) + 1;
     const auto frameLength = static_cast<std::uint64_t>(layout.samplesPerFrame);
     const std::uint64_t frames =
-        (kEncoderDelay + longest + kLeastPadding + frameLength - 1) / frameLength;
+        (kEncoderDelay + sound + kLeastPadding + frameLength - 1) / frameLength;
     return {.seconds = static_cast<double>(frames * frameLength) / rate,
             .from = kEncoderDelay + kDecoderDelay,
             .count = sound};

@@ -122,12 +122,8 @@ bool IsLiveMember(int procFd, const char* pid, pid_t group) {
            memberOf == group && state != 'Z' && state != 'X';
 }
 
-// A zombie writes nothing more, yet kill() counts it until its parent reaps it, which for an
-// orphan may take the system's first process a while, or forever.
-bool GroupHasLiveMember(pid_t group) {
-    if (kill(-group, 0) != 0 && errno == ESRCH) {
-        return false;
-    }
+// Whether /proc lists a live member of the group; when it cannot be read, the group may live.
+bool ListedLiveMember(pid_t group) {
     const std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
     if (!proc) {
         return true;
@@ -139,6 +135,18 @@ bool GroupHasLiveMember(pid_t group) {
         }
     }
     return false;
+}
+
+// A zombie writes nothing more, yet kill() counts it until its parent reaps it, which for an
+// orphan may take the system's first process a while, or forever.
+bool GroupHasLiveMember(pid_t group) {
+    if (kill(-group, 0) != 0 && errno == ESRCH) {
+        return false;
+    }
+    // The list of processes is read before each is looked at: a member that starts another and
+    // then leaves the group escapes one look, its child coming after the list. That child is
+    // listed the next time; a group of zombies stays one, since zombies start nothing.
+    return ListedLiveMember(group) || ListedLiveMember(group);
 }
 
 // By its number, as glibc's declaration of it cannot be used from C++ on Debian 12.

@@ -8,18 +8,20 @@
 ReadBackVerifier::ReadBackVerifier(QObject* parent) : QObject(parent) {}
 
 // The watchers go with this object, so no finished judgement reaches it afterwards; the
-// judgements themselves hold only their own copies and the shared stop state.
+// judgements themselves hold only their own copies and their own stop state.
 ReadBackVerifier::~ReadBackVerifier() {
-    stop_.request_stop();
+    for (auto& [id, running] : running_) {
+        running.stop.request_stop();
+    }
 }
 
 VerificationId ReadBackVerifier::Verify(const std::string& source, const std::string& mp3) {
     const VerificationId id = nextId_++;
-    auto* watcher = new QFutureWatcher<Verdict>(this);
-    running_[id] = watcher;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, id] { Finish(id); });
-    watcher->setFuture(QtConcurrent::run(
-        [source, mp3, stop = stop_.get_token()] { return JudgeOutput(source, mp3, stop); }));
+    Running& running = running_[id];
+    running.watcher = new QFutureWatcher<Verdict>(this);
+    connect(running.watcher, &QFutureWatcherBase::finished, this, [this, id] { Finish(id); });
+    running.watcher->setFuture(QtConcurrent::run(
+        [source, mp3, stop = running.stop.get_token()] { return JudgeOutput(source, mp3, stop); }));
     return id;
 }
 
@@ -31,22 +33,28 @@ std::optional<Verdict> ReadBackVerifier::Result(VerificationId id) const {
     return verdict == verdicts_.end() ? Verdict::Mp3Unreadable : verdict->second;
 }
 
-// A judgement forgotten while it runs goes on to its end unheard.
 void ReadBackVerifier::Forget(VerificationId id) {
     verdicts_.erase(id);
     const auto running = running_.find(id);
     if (running != running_.end()) {
-        running->second->deleteLater();
-        running->second->disconnect(this);
+        running->second.stop.request_stop();
+        // Its end may already wait in the event queue: cut off here, it is never heard.
+        LetGo(running->second);
         running_.erase(running);
     }
 }
 
 void ReadBackVerifier::Finish(VerificationId id) {
     const auto running = running_.find(id);
-    const Verdict verdict = running->second->result();
-    running->second->deleteLater();
+    const Verdict verdict = running->second.watcher->result();
+    LetGo(running->second);
     running_.erase(running);
     verdicts_[id] = verdict;
     emit VerdictReady(id, verdict);
+}
+
+// Later, since the watcher may be the sender of the signal being handled.
+void ReadBackVerifier::LetGo(Running& running) {
+    running.watcher->disconnect(this);
+    running.watcher->deleteLater();
 }

@@ -23,6 +23,8 @@ class ReadBackVerifier : public QObject, public OutputVerifier {
 
     VerificationId Verify(const std::string& source, const std::string& mp3) override;
     std::optional<Verdict> Result(VerificationId id) const override;
+    // A judgement forgotten while it runs is asked to stop, as at the verifier's end, and is
+    // never heard of again.
     void Forget(VerificationId id) override;
 
   signals:
@@ -30,10 +32,15 @@ class ReadBackVerifier : public QObject, public OutputVerifier {
     void VerdictReady(VerificationId id, Verdict verdict);
 
   private:
-    void Finish(VerificationId id);
+    struct Running {
+        QFutureWatcher<Verdict>* watcher = nullptr;
+        std::stop_source stop;
+    };
 
-    std::stop_source stop_;
-    std::map<VerificationId, QFutureWatcher<Verdict>*> running_;
+    void Finish(VerificationId id);
+    void LetGo(Running& running);
+
+    std::map<VerificationId, Running> running_;
     std::map<VerificationId, Verdict> verdicts_;
     VerificationId nextId_ = kNoVerification + 1;
 };

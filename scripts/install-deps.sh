@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Ondrix need, if missing.
+# Installs the Debian packages that building, running and testing Ondrix need, or the packages
+# named, if missing.
 set -euo pipefail
 
-packages=(
+# Given names, those instead of the list.
+packages=("$@")
+[ $# -gt 0 ] || packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-private-dev libgl-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools
     libgtest-dev

@@ -245,7 +245,8 @@ void Write(const TempDir& dir, const std::string& name, const std::string& conte
 // the oldest or newest run, 'v' gives the verdicts held back (a script with 'v' holds them); each
 // of these three is followed by the engine's call for a run's end. `launched` has, per event,
 // the number of runs launched so far. The files named in `failing` end with a failed run, and
-// the erase-failure box of `locked` ends the oldest run and ticks while it is open.
+// the erase-failure box of `locked` ends the oldest run and ticks while it is open. With
+// `jobsLater`, Jobs changes to it after the first event, as the menu item changes it mid-batch.
 struct PlacesCase {
     const char* label;
     std::size_t jobs;
@@ -255,6 +256,7 @@ struct PlacesCase {
     std::function<void(const TempDir&)> before = {};
     std::vector<std::string> failing = {};
     const char* locked = nullptr;
+    std::optional<std::size_t> jobsLater = std::nullopt;
 };
 
 void PrintTo(const PlacesCase& c, std::ostream* out) {
@@ -326,6 +328,9 @@ TEST_P(BatchPlacesTest, LaunchesAsPlacesFreeUpAndFinishesEachFileOnce) {
     std::string launched;
     for (const char event : script) {
         Play(event);
+        if (c.jobsLater && launched.empty()) {
+            engine_.SetJobs(*c.jobsLater);
+        }
         ExpectPlacesKept();
         launched += std::to_string(launcher_.requests.size());
     }
@@ -352,10 +357,35 @@ INSTANTIATE_TEST_SUITE_P(
                    AllConverted("abcdefg")},
         // Runs that end last first still come in the batch's order.
         PlacesCase{"ThreePlacesOverSevenFiles", 3, ".nnooooo", "34567777", AllConverted("abcdefg")},
+        // A batch keeps the places it began with; the next one takes the new number.
+        PlacesCase{"OnePlaceKeepsToTheTicksWhenJobsRise",
+                   1,
+                   "........o.........o.........o.........o.........o.........o.........o......."
+                   "..",
+                   "0000000111111111122222222223333333333444444444455555555556666666666777777777"
+                   "77",
+                   AllConverted("abcdefg"),
+                   {},
+                   {},
+                   nullptr,
+                   7},
+        PlacesCase{"ThreePlacesStayWhenJobsFall",
+                   3,
+                   ".nnooooo",
+                   "34567777",
+                   AllConverted("abcdefg"),
+                   {},
+                   {},
+                   nullptr,
+                   1},
         PlacesCase{"SevenPlacesTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
                    AllConverted("abcdefg")},
         // A place waits for its file's verdict.
         PlacesCase{"PendingVerdictsHoldTheirPlaces", 3, ".ooovooovov", "33336666777",
+                   AllConverted("abcdefg")},
+        // Verdicts that arrive together finish their files in that step, the last ones included:
+        // no later launch steps past a file left over, and the batch ends there.
+        PlacesCase{"VerdictsArrivingTogetherAreAllFinishedInTheirStep", 7, ".ooooooov", "777777777",
                    AllConverted("abcdefg")},
         PlacesCase{"FailureSkippedFilesAndEraseBoxInTheMiddle",
                    3,
@@ -1043,6 +1073,32 @@ TEST_F(BatchEngineTest, StoppedBatchLeavesLastFileAsEncoderLeftIt) {
     EXPECT_TRUE(Exists(dir_.File("1.wav")));
     EXPECT_TRUE(Exists(dir_.File("1.wav.mp3")));
     EXPECT_TRUE(host_.endedBatches.empty());
+}
+
+// Closing the window mid-batch: the judgements still out are let go, and their verdicts, should
+// they come, finish nothing.
+TEST_F(BatchEngineTest, AStoppedBatchLetsItsPendingJudgementsGo) {
+    AddFiles({"a.wav", "b.wav", "c.wav"});
+    host_.replaceOriginal = true;
+    verifier_.holdAnswers = true;
+    engine_.SetJobs(3);
+    engine_.BeginBatch(dir_.File("*.wav"));
+    engine_.BatchStep();
+    // The runs have ended: their outputs go to be judged.
+    engine_.RunOrVerdictEnded();
+    ASSERT_EQ(verifier_.asked.size(), 3u);
+    engine_.StopBatch();
+    EXPECT_EQ(verifier_.forgotten, (std::vector<VerificationId>{1, 2, 3}));
+
+    verifier_.AnswerAll();
+    engine_.RunOrVerdictEnded();
+    Tick(20);
+    EXPECT_TRUE(host_.endedBatches.empty());
+    for (const char* name : {"a", "b", "c"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Exists(dir_.File(std::string(name) + ".wav")));
+        EXPECT_TRUE(Exists(dir_.File(std::string(name) + ".wav.mp3")));
+    }
 }
 
 TEST_F(BatchEngineTest, NoMatchEndsSilently) {

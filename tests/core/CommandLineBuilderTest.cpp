@@ -15,7 +15,9 @@ EncoderOptions InitialSettings() {
     options.stereo = true;
     options.higherQuality = true;
     options.enableVbr = true;
-    options.vbrQuality = "0";
+    // Made, not assigned: GCC 12 at -O2 takes the assignment of a one-character literal to a
+    // string for an overlapping copy (-Wrestrict).
+    options.vbrQuality = std::string("0");
     options.crcProtection = true;
     return options;
 }
@@ -140,7 +142,7 @@ TEST(CommandLineBuilderTest, Table) {
          [](EncoderOptions& o) {
              o.bitrate = "12x";
              o.resample = true;
-             o.resampleRate = "x";
+             o.resampleRate = "4x";
          },
          "", NumericField::Bitrate},
         {"bitrate fails without vbr",

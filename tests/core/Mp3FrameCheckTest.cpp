@@ -104,6 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"Id3v2Only", kStereo44, "--id3v2-only --tt title", true, false}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
 
+// At 8 kbps the encoder writes no tag frame, so only the frames themselves tell a cut: one
+// through a frame fails, one between frames passes (the read-back's frame count sees those).
+TEST(Mp3FrameCheckTagless, EveryCutThroughAFrameFails) {
+    constexpr std::size_t kFrame = 72;  // 8 kbps at 8 kHz, never padded
+    TempDir dir;
+    const Bytes mp3 =
+        Encode(dir, {.sampleRate = 8000, .channels = 1, .milliseconds = 1000}, "-b 8");
+    ASSERT_EQ(mp3.size() % kFrame, 0u);
+    ASSERT_EQ(TextOf(Bytes(mp3.begin() + 4, mp3.begin() + kFrame)).find("Info"), std::string::npos);
+    EXPECT_TRUE(IsWholeMp3(mp3));
+    std::vector<std::size_t> passingCuts;
+    std::vector<std::size_t> frameEnds;
+    for (std::size_t size = 0; size < mp3.size(); ++size) {
+        if (IsWholeMp3(std::span(mp3).first(size))) {
+            passingCuts.push_back(size);
+        }
+        if (size > 0 && size % kFrame == 0) {
+            frameEnds.push_back(size);
+        }
+    }
+    EXPECT_EQ(passingCuts, frameEnds);
+}
+
 // Two real CBR files whose frames are never padded, so every frame starts at a known offset.
 class Mp3FrameCheckDamage : public testing::Test {
   protected:
@@ -178,22 +201,33 @@ TEST_F(Mp3FrameCheckDamage, BentFilesFail) {
     }
 }
 
-// The size in four bytes of seven bits each, the highest first.
-Bytes SyncSafe(std::size_t size) {
-    return {static_cast<unsigned char>((size >> 21) & 0x7F),
-            static_cast<unsigned char>((size >> 14) & 0x7F),
-            static_cast<unsigned char>((size >> 7) & 0x7F),
-            static_cast<unsigned char>(size & 0x7F)};
+// A tag's header or footer: its name, version 4.0, the flags and the body's size in four bytes
+// of seven bits each, the highest first.
+Bytes TagEnd(const char (&name)[4], unsigned char flags, std::size_t bodyBytes) {
+    const auto sizeByte = [bodyBytes](int shift) {
+        return static_cast<unsigned char>((bodyBytes >> shift) & 0x7F);
+    };
+    return {static_cast<unsigned char>(name[0]),
+            static_cast<unsigned char>(name[1]),
+            static_cast<unsigned char>(name[2]),
+            4,
+            0,
+            flags,
+            sizeByte(21),
+            sizeByte(14),
+            sizeByte(7),
+            sizeByte(0)};
 }
 
+// Made at its full size and filled in: GCC 12 at -O2 takes a small vector grown by resize() or
+// insert() for a copy past its end (-Warray-bounds).
 Bytes Id3v2Tag(unsigned char flags, std::size_t bodyBytes, bool footer) {
-    const Bytes size = SyncSafe(bodyBytes);
-    Bytes tag = {'I', 'D', '3', 4, 0, flags};
-    tag.insert(tag.end(), size.begin(), size.end());
-    tag.resize(tag.size() + bodyBytes, 0);
+    const Bytes header = TagEnd("ID3", flags, bodyBytes);
+    Bytes tag(header.size() * (footer ? 2 : 1) + bodyBytes, 0);
+    std::copy(header.begin(), header.end(), tag.begin());
     if (footer) {
-        tag.insert(tag.end(), {'3', 'D', 'I', 4, 0, flags});
-        tag.insert(tag.end(), size.begin(), size.end());
+        const Bytes end = TagEnd("3DI", flags, bodyBytes);
+        std::copy(end.begin(), end.end(), tag.end() - static_cast<std::ptrdiff_t>(end.size()));
     }
     return tag;
 }

@@ -141,7 +141,7 @@ const std::string kChoosyEncoder =
 std::vector<std::string> Numbered(int count, const std::string& suffix) {
     std::vector<std::string> names;
     for (int i = 1; i <= count; ++i) {
-        names.push_back((i < 10 ? "0" : "") + std::to_string(i) + suffix);
+        names.push_back(std::to_string(i).insert(0, i < 10 ? 1 : 0, '0') + suffix);
     }
     return names;
 }

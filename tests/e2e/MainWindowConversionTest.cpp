@@ -1,5 +1,6 @@
 // Whole conversions through the real window, its own 100 ms timer, the real launcher and the
 // real encoder: what a user gets from the buttons.
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -7,15 +8,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "LameWindows.h"
 #include "Mp3Decoder.h"
+#include "RunLame.h"
 #include "Scripts.h"
 #include "TmpfsMount.h"
 #include "UiTestFixture.h"
+#include "UsableCores.h"
 #include "WavWriter.h"
 
 namespace {
@@ -63,6 +67,25 @@ class MainWindowConversionTest : public UiTestFixture {
         return File(name);
     }
     void Press(const char* button) { Control<QPushButton>(button)->click(); }
+    // A batch over 1.wav to 4.wav with `jobs` places, started on an encoder that waits until
+    // ReleaseEncoders(), or until the test's folder has gone; the window's timer is stopped.
+    TMainWindow* StartHeldBatch(int jobs) {
+        const std::string encoder = WriteScript(
+            Home().File("encoder"), "while [ ! -e '" + File("release") + "' ] && [ -d '" +
+                                        Folder().toStdString() + "' ]; do sleep 0.05; done");
+        for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) {
+            Wav(name);
+        }
+        std::filesystem::remove(File("release"));
+        std::filesystem::create_directories(Home().File("config/ondrix"));
+        std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=" << jobs << "\n";
+        TMainWindow* window = OpenWindow();
+        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
+        Press("StartButton");
+        return window;
+    }
+    void ReleaseEncoders() { Home().Write("wavs/release", ""); }
     void ChooseInput(const std::string& path) {
         ExpectDialog(AnswerFileDialog(Folder(), kInputFilter, QString::fromStdString(path)));
         Press("BrowseInputButton");
@@ -265,29 +288,117 @@ TEST_F(MainWindowConversionTest, SeveralPlacesStartTheirFirstFilesWithoutWaiting
         int jobs;
         qsizetype runningAtStart;
     } kCases[] = {{"one at a time", 1, 0}, {"three at once", 3, 3}};
-    const std::string release = File("release");
-    const std::string encoder = WriteScript(
-        Home().File("encoder"), "while [ ! -e '" + release + "' ]; do sleep 0.05; done");
-    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"}) {
-        Wav(name);
-    }
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.label);
-        std::filesystem::remove(release);
-        std::filesystem::create_directories(Home().File("config/ondrix"));
-        std::ofstream(ProfilePath().toStdString()) << "[Ondrix]\nJobs=" << c.jobs << "\n";
-        TMainWindow* window = OpenWindow();
-        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
-        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(File("*.wav")));
-        Press("StartButton");
+        TMainWindow* window = StartHeldBatch(c.jobs);
         EXPECT_EQ(LameWindows().size(), c.runningAtStart);
-        Home().Write("wavs/release", "");
+        ReleaseEncoders();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 window->TimerTick();
                 return !window->Engine().State().Converting;
             },
             kBatchTimeoutMs));
+        CloseWindow();
+    }
+}
+
+// A new "start", or the window closed, while the last file is read back: that judgement is
+// stopped and never heard, and the new batch goes its own way. The source holds 4 GiB of silence
+// (a sparse file), whose reading would take many seconds; the encoder stands in with the MP3 of
+// a short tone, which is all the new batch's source holds.
+TEST_F(MainWindowConversionTest, AJudgementLetGoWhileTheLastFileIsReadBackIsNeverHeard) {
+    constexpr int kStopWaitMs = 3000;
+    const std::string song = Wav("song.wav");
+    const std::string mp3 = Home().File("song-made.mp3");
+    ASSERT_EQ(RunLame("", song, mp3), 0);
+    std::string header = ReadFile(song).substr(0, kWavHeaderBytes);
+    PutLittleEndian32(header, kWavDataSizeAt, 0xFFFFFFF0);
+    const std::string huge = Home().Write("wavs/huge.wav", header);
+    std::filesystem::resize_file(huge, header.size() + 0xFFFFFFF0);
+    const std::string encoder = WriteScript(
+        Home().File("encoder"), "for a in \"$@\"; do out=$a; done; cat '" + mp3 + "' > \"$out\"");
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the window closed" : "a new start");
+        std::filesystem::remove(File("huge.wav.mp3"));
+        std::filesystem::remove(File("song.mp3"));
+        TMainWindow* window = OpenWindow();
+        Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+        Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(huge));
+        Press("StartButton");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window->TimerTick();
+                return QThreadPool::globalInstance()->activeThreadCount() > 0;
+            },
+            kBatchTimeoutMs))
+            << "the read-back never began";
+        if (closed) {
+            CloseWindow();
+        } else {
+            Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(song));
+            Press("StartButton");
+        }
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kStopWaitMs)) << "not stopped";
+        QTest::qWait(0);
+        if (!closed) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    window->TimerTick();
+                    return !window->Engine().State().Converting;
+                },
+                kBatchTimeoutMs));
+            EXPECT_EQ(window->Engine().State().LastResult, FileResult::Converted);
+            EXPECT_TRUE(Exists(File("song.mp3")));
+            CloseWindow();
+        }
+        EXPECT_TRUE(Exists(File("huge.wav.mp3"))) << "its output keeps the encoder's name";
+        EXPECT_FALSE(Exists(File("huge.mp3")));
+    }
+}
+
+// "encode on all cores" switched in the menu while a batch runs: the batch goes on as it began,
+// one at a time on its ticks or several at once stepped by each run's end, and the next one
+// takes the change.
+TEST_F(MainWindowConversionTest, TheAllCoresChoiceMidBatchLeavesTheRunningBatchAsItBegan) {
+    if (UsableCores() < 3) {
+        GTEST_SKIP() << "this process may use fewer than three cores";
+    }
+    const struct {
+        const char* label;
+        int jobs;
+        qsizetype runningAtOnce;
+    } kCases[] = {{"checked during one at a time", 1, 1}, {"unchecked during three at once", 3, 3}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        TMainWindow* window = StartHeldBatch(c.jobs);
+        for (int tick = 0; tick < 8; ++tick) {
+            window->TimerTick();
+        }
+        ASSERT_EQ(LameWindows().size(), c.runningAtOnce);
+        auto* choice = window->findChild<QAction*>(QStringLiteral("AllCoresChoice"));
+        ASSERT_NE(choice, nullptr);
+        choice->trigger();
+        ASSERT_NE(choice->isChecked(), c.jobs > 1);
+        for (int tick = 0; tick < 20; ++tick) {
+            window->TimerTick();
+        }
+        EXPECT_EQ(LameWindows().size(), c.runningAtOnce) << "places changed mid-batch";
+
+        ReleaseEncoders();
+        qsizetype mostAtOnce = 0;
+        // One at a time waits for its ticks; several at once step on each run's end alone.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (c.jobs == 1) {
+                    window->TimerTick();
+                }
+                mostAtOnce = std::max(mostAtOnce, LameWindows().size());
+                return !window->Engine().State().Converting;
+            },
+            kBatchTimeoutMs));
+        EXPECT_EQ(mostAtOnce, c.runningAtOnce);
+        EXPECT_NE(window->Engine().Jobs(), static_cast<std::size_t>(c.jobs)) << "the next batch's";
         CloseWindow();
     }
 }

@@ -109,7 +109,8 @@ TEST_P(ReadBackKeeps, TheSourceStaysBesideWhatTheEncoderMadeOfIt) {
 }
 
 // The encoder takes an understating header at its word and encodes only what it claims; it
-// scales a float source to full scale, so a tone at -20 dBFS comes out 20 dB too loud.
+// scales a float source to full scale, so a tone at -20 dBFS comes out 20 dB too loud, and one at
+// 0.7 of full scale 3.1 dB.
 INSTANTIATE_TEST_SUITE_P(
     RealEncoder, ReadBackKeeps,
     testing::Values(
@@ -120,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                  FileResult::Mp3Shorter},
         KeepCase{"Float32", Sound(Tone(kWav | SF_FORMAT_FLOAT, 0.1)), FileResult::LevelDiffers},
         KeepCase{"Float64", Sound(Tone(kWav | SF_FORMAT_DOUBLE, 0.1)), FileResult::LevelDiffers},
+        // Lifted by 3.1 dB, just past the tolerance.
+        KeepCase{"Float32AtSevenTenths", Sound(Tone(kWav | SF_FORMAT_FLOAT, 0.7)),
+                 FileResult::LevelDiffers},
         KeepCase{"ExtensibleFloat32", Sound(Tone(kWavEx | SF_FORMAT_FLOAT, 0.1)),
                  FileResult::LevelDiffers},
         KeepCase{"ExtensibleFloat64", Sound(Tone(kWavEx | SF_FORMAT_DOUBLE, 0.1)),

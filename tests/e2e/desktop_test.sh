@@ -13,6 +13,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Without any address the bus library tries to launch a session bus for the X display, which
 # fails here and leaks a buffer on the way; an address that leads nowhere means no bus at once.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+# The desktop the test runs on must not choose the program's theme, style, input method or scale.
+unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION \
+    KDE_FULL_SESSION KDE_SESSION_VERSION GNOME_DESKTOP_SESSION_ID QT_STYLE_OVERRIDE QT_IM_MODULE \
+    QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING \
+    QT_SCALE_FACTOR_ROUNDING_POLICY QT_USE_PHYSICAL_DPI QT_FONT_DPI
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 pids=()

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "DiskCase.h"
 #include "Ext4Image.h"
 #include "RunLame.h"
+#include "SoundChunks.h"
 #include "SoundFileWriter.h"
 #include "TempDir.h"
 #include "WavWriter.h"
@@ -95,6 +97,30 @@ std::string WithoutLastFrameCounted(const std::string& mp3) {
 std::string WithLastFrameTwice(const std::string& mp3) {
     const Frame last = FramesOf(mp3).back();
     return mp3 + mp3.substr(last.offset, last.length);
+}
+
+// Where the tag frame's "Info" or "Xing" stands, or npos.
+std::size_t TagAt(const std::string& mp3) {
+    const Frame first = FramesOf(mp3).front();
+    const std::size_t at = mp3.substr(0, first.length).find("Info");
+    return at != std::string::npos ? at : mp3.substr(0, first.length).find("Xing");
+}
+
+// The encoder's delay and padding in its tag changed by so many samples, which a gapless decoder
+// trims off the start and the end: a longer or shorter decoded sound with every frame in place.
+std::string WithGapsChangedBy(std::string mp3, int delayChange, int paddingChange) {
+    // Twelve bits of delay, then twelve of padding, 141 bytes into the tag.
+    const std::size_t at = TagAt(mp3) + 141;
+    auto byte = [&](std::size_t i) {
+        return static_cast<int>(static_cast<unsigned char>(mp3[at + i]));
+    };
+    const int delay = (byte(0) << 4 | byte(1) >> 4) + delayChange;
+    const int padding = ((byte(1) & 0x0F) << 8 | byte(2)) + paddingChange;
+    EXPECT_TRUE(delay >= 0 && delay < 4096 && padding >= 0 && padding < 4096);
+    mp3[at] = static_cast<char>(delay >> 4);
+    mp3[at + 1] = static_cast<char>((delay & 0x0F) << 4 | padding >> 8);
+    mp3[at + 2] = static_cast<char>(padding & 0xFF);
+    return mp3;
 }
 
 // 0.68 s of a stereo tone at 44.1 kHz: a length that lands on no frame boundary at any rate.
@@ -366,5 +392,232 @@ INSTANTIATE_TEST_SUITE_P(RealEncoder, JudgeOutputFullDisk,
                          [](const testing::TestParamInfo<DiskCase>& info) {
                              return info.param.name;
                          });
+
+struct BoundaryCase {
+    const char* name;
+    SoundFile source;  // of the first length whose output holds one frame more
+    const char* options;
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class JudgeOutputFrameBoundary : public JudgeOutputTest,
+                                 public testing::WithParamInterface<BoundaryCase> {};
+
+// Without a tag frame only the encoder's frame count tells a whole output from one that lost its
+// last frame. On both sides of a length where the encoder's output grows by a frame, the whole
+// output matches and one frame less or more does not.
+TEST_P(JudgeOutputFrameBoundary, OneFrameLessOrMoreIsSeenOnBothSides) {
+    const std::string source = dir_.File("source.wav");
+    std::vector<std::size_t> frameCounts;
+    for (const long frames : {GetParam().source.frames - 1, GetParam().source.frames}) {
+        SCOPED_TRACE(std::to_string(frames) + " sample frames");
+        SoundFile file = GetParam().source;
+        file.frames = frames;
+        WriteSoundFile(source, file);
+        const std::string mp3 = Encode(GetParam().options, source);
+        ASSERT_EQ(TagAt(mp3), std::string::npos) << "the encoder wrote a tag frame";
+        frameCounts.push_back(FramesOf(mp3).size());
+        EXPECT_EQ(Judge(source, mp3), Verdict::Matches);
+        EXPECT_EQ(Judge(source, WithoutLastFrame(mp3)), Verdict::Shorter);
+        EXPECT_EQ(Judge(source, WithLastFrameTwice(mp3)), Verdict::Longer);
+    }
+    EXPECT_EQ(frameCounts.back(), frameCounts.front() + 1) << "no frame boundary between them";
+}
+
+SoundFile Wav16(int sampleRate, int channels, long frames) {
+    return {.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+            .sampleRate = sampleRate,
+            .channels = channels,
+            .frames = frames};
+}
+
+// Every rate the encoder resamples to, each from a source rate it comes from at one of the
+// window's bitrates or by --resample, and one that is not resampled. The lengths are where the
+// encoder's output, measured, grows by a frame; 8 kHz from 44.1 kHz at 15,880 and 15,881.
+INSTANTIATE_TEST_SUITE_P(
+    RealEncoder, JudgeOutputFrameBoundary,
+    testing::Values(BoundaryCase{"At8kFrom44k", Wav16(44100, 2, 15881), "-b 8"},
+                    BoundaryCase{"At11kFrom44k", Wav16(44100, 1, 11521), "-b 8 --resample 11.025"},
+                    BoundaryCase{"At12kFrom16k", Wav16(16000, 1, 10753), "-b 8 --resample 12"},
+                    BoundaryCase{"At16kFrom44k", Wav16(44100, 2, 11116), "-b 32"},
+                    BoundaryCase{"At22kFrom44k", Wav16(44100, 2, 10369), "-b 48"},
+                    BoundaryCase{"At24kFrom32k", Wav16(32000, 1, 10753), "-b 40"},
+                    BoundaryCase{"At32kFrom44k", Wav16(44100, 2, 11115), "-b 32 --resample 32"},
+                    BoundaryCase{"At44kFrom48k", Wav16(48000, 2, 10032), "-b 32 --resample 44.1"},
+                    BoundaryCase{"At48kFrom32k", Wav16(32000, 1, 10753), "-b 32 --resample 48"},
+                    BoundaryCase{"At12kFrom8k", Wav16(8000, 1, 10369), "-b 8 --resample 12"},
+                    BoundaryCase{"At8kNotResampled", Wav16(8000, 1, 10369), "-b 8"}),
+    [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
+
+// A gapless output is decoded as long as the encoder's count says, and agrees with the source
+// within a quarter of a frame (288 samples at 44.1 kHz): its tag's delay or padding moved by 284
+// samples either way still matches, by 292 it does not.
+TEST_F(JudgeOutputTest, GaplessLengthWithinAQuarterFrame) {
+    const std::string source = dir_.File("source.wav");
+    WriteSoundFile(source, Tone());
+    const std::string mp3 = Encode("-b 128", source);
+    ASSERT_NE(TagAt(mp3), std::string::npos);
+    const struct {
+        int delay;
+        int padding;
+        Verdict verdict;
+    } kCases[] = {
+        {0, 0, Verdict::Matches},     {0, 284, Verdict::Matches}, {0, -284, Verdict::Matches},
+        {0, 292, Verdict::Shorter},   {0, -292, Verdict::Longer}, {284, 0, Verdict::Matches},
+        {-284, 0, Verdict::Matches},  {292, 0, Verdict::Shorter}, {-292, 0, Verdict::Longer},
+        {146, 146, Verdict::Shorter},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("delay changed by " + std::to_string(c.delay) + ", padding by " +
+                     std::to_string(c.padding));
+        EXPECT_EQ(Judge(source, WithGapsChangedBy(mp3, c.delay, c.padding)), c.verdict);
+    }
+}
+
+// The encoder lifts a float source to full scale, by -20 log10 of its peak: 2.85 dB from 0.72 of
+// it is within the tolerance of 3 dB, 3.1 dB from 0.7, 4.4 dB from 0.6 and 6.0 dB from 0.5 are
+// not.
+TEST_F(JudgeOutputTest, FloatSourceLiftedByTheEncoder) {
+    const struct {
+        const char* name;
+        double peak;
+        Verdict verdict;
+    } kCases[] = {
+        {"Peak099", 0.99, Verdict::Matches},      {"Peak072", 0.72, Verdict::Matches},
+        {"Peak070", 0.70, Verdict::LevelDiffers}, {"Peak060", 0.60, Verdict::LevelDiffers},
+        {"Peak050", 0.50, Verdict::LevelDiffers},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir_.File("source.wav");
+        WriteSoundFile(source, Kind(kWav | SF_FORMAT_FLOAT, c.peak));
+        EXPECT_EQ(Judge(source, Encode(kDefaults, source)), c.verdict);
+    }
+}
+
+// A tone whose level is `dbfs` over its samples.
+SoundFile QuietTone(double dbfs) {
+    SoundFile file = Tone();
+    file.level = std::sqrt(2.0) * std::pow(10.0, dbfs / 20);
+    return file;
+}
+
+SoundFile Dither() {
+    SoundFile file = Tone();
+    file.level = 0;
+    file.noise = 1.0 / 32768;
+    return file;
+}
+
+// Quieter than -70 dBFS is silence, and two silences are equal. A track of 1-LSB dither (near
+// -95 dBFS) matches its MP3 at any bitrate, though at a low one the encoder leaves little or
+// nothing of it. Held against the MP3 of pure silence, a source below the floor matches and one
+// a tolerance above it does not.
+TEST_F(JudgeOutputTest, NearSilenceIsSilence) {
+    const std::string silent = dir_.File("silent.wav");
+    SoundFile silence = Tone();
+    silence.level = 0;
+    WriteSoundFile(silent, silence);
+    const std::string mp3OfSilence = Encode(kDefaults, silent);
+    const struct {
+        const char* name;
+        SoundFile source;
+        const char* options;  // nullptr: held against the MP3 of silence
+        Verdict verdict;
+    } kCases[] = {
+        {"DitherAtCbr8", Dither(), "-b 8", Verdict::Matches},
+        {"DitherAtCbr32", Dither(), "-b 32", Verdict::Matches},
+        {"DitherAtCbr64", Dither(), "-b 64", Verdict::Matches},
+        {"DitherAtCbr320", Dither(), "-b 320", Verdict::Matches},
+        {"DitherAtWindowDefaults", Dither(), kDefaults, Verdict::Matches},
+        {"Tone80BelowAgainstSilence", QuietTone(-80), nullptr, Verdict::Matches},
+        {"Tone74BelowAgainstSilence", QuietTone(-74), nullptr, Verdict::Matches},
+        {"Tone66BelowAgainstSilence", QuietTone(-66), nullptr, Verdict::LevelDiffers},
+        {"Tone60BelowAgainstSilence", QuietTone(-60), nullptr, Verdict::LevelDiffers},
+        {"Tone66BelowAtCbr8", QuietTone(-66), "-b 8", Verdict::Matches},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir_.File("source.wav");
+        WriteSoundFile(source, c.source);
+        EXPECT_EQ(Judge(source, c.options ? Encode(c.options, source) : mp3OfSilence), c.verdict);
+    }
+}
+
+SoundFile Channels(double otherChannels) {
+    SoundFile file = Tone();
+    file.otherChannels = otherChannels;
+    return file;
+}
+
+// A mono output carries the channels' average, as the encoder mixes them down, and its level is
+// held against that: 3 dB under the stereo level with one channel silent, silence in opposite
+// phase. The mix of one silent channel is 6 dB under that of two equal ones.
+TEST_F(JudgeOutputTest, MonoOutputOfAStereoSource) {
+    const char* const mono = "-m m -h -v -V 0 -p";
+    const struct {
+        const char* name;
+        SoundFile encoded;
+        SoundFile judged;
+        const char* options;
+        Verdict verdict;
+    } kCases[] = {
+        {"EqualChannels", Channels(1), Channels(1), mono, Verdict::Matches},
+        {"UnequalChannels", Channels(0.3), Channels(0.3), mono, Verdict::Matches},
+        {"OneSilentChannel", Channels(0), Channels(0), mono, Verdict::Matches},
+        {"OneSilentChannelAtCbr8", Channels(0), Channels(0), "-m m -b 8", Verdict::Matches},
+        {"OppositePhase", Channels(-1), Channels(-1), mono, Verdict::Matches},
+        {"UnequalInOppositePhase", Channels(-0.5), Channels(-0.5), mono, Verdict::Matches},
+        {"OneSilentAgainstTwoEqual", Channels(0), Channels(1), mono, Verdict::LevelDiffers},
+        {"OppositeAgainstEqual", Channels(-1), Channels(1), mono, Verdict::LevelDiffers},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir_.File("source.wav");
+        WriteSoundFile(source, c.encoded);
+        const std::string mp3 = Encode(c.options, source);
+        WriteSoundFile(source, c.judged);
+        EXPECT_EQ(Judge(source, mp3), c.verdict);
+    }
+}
+
+// Chunks are padded to an even size. A writer that leaves the pad byte out after the sound still
+// has its sound found; one that leaves it out before the sound does not, and the encoder reads
+// more than the sound there.
+TEST_F(JudgeOutputTest, OddSizedChunks) {
+    constexpr long kFrames = 30011;
+    const std::string stereo = FormatChunk(2, 44100, 16);
+    const std::string mono8 = FormatChunk(1, 44100, 8);
+    const std::string list = Chunk("LIST", std::string("INFOINAM\x04\0\0\0abc\0", 16));
+    const struct {
+        const char* name;
+        std::string bytes;
+        Verdict verdict;
+    } kCases[] = {
+        {"OddChunkBeforePadded",
+         WaveFile(stereo + Chunk("junk", "abc") + Chunk("data", ToneBytes(kFrames, 2, 16))),
+         Verdict::Matches},
+        {"OddChunkBeforeUnpadded",
+         WaveFile(stereo + Chunk("junk", "abc", false) + Chunk("data", ToneBytes(kFrames, 2, 16))),
+         Verdict::SourceUnreadable},
+        {"OddSoundPaddedThenList", WaveFile(mono8 + Chunk("data", ToneBytes(kFrames, 1, 8)) + list),
+         Verdict::Matches},
+        {"OddSoundUnpaddedThenList",
+         WaveFile(mono8 + Chunk("data", ToneBytes(kFrames, 1, 8), false) + list), Verdict::Matches},
+        {"OddSoundUnpaddedAtTheEnd",
+         WaveFile(mono8 + Chunk("data", ToneBytes(kFrames, 1, 8), false)), Verdict::Matches},
+        {"OddChunkAfterUnpadded",
+         WaveFile(stereo + Chunk("data", ToneBytes(kFrames, 2, 16)) + Chunk("junk", "abc", false)),
+         Verdict::Matches},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = dir_.Write("source.wav", c.bytes);
+        EXPECT_EQ(Judge(source, Encode(kDefaults, source)), c.verdict);
+    }
+}
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -217,6 +219,97 @@ TEST_F(ProcessLauncherTest, ARunEndsWhenItsLastProcessHasEndedWithTheFirstOnesSt
         EXPECT_EQ(outputAtEnd, "more\n");
         EXPECT_FALSE(launcher_.EncoderRunning());
         QObject::disconnect(atEnd);
+    }
+}
+
+// Makes this process the subreaper of its descendants for the test's life: an orphan comes to
+// it, as to a session manager or a container's first process, and stays a zombie until it is
+// reaped here.
+class Subreaper {
+  public:
+    Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Subreaper() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    Subreaper(const Subreaper&) = delete;
+    Subreaper& operator=(const Subreaper&) = delete;
+};
+
+bool IsZombie(const std::string& pid) {
+    return !Reaped(pid) && Ended(pid);
+}
+
+// The parent of `pid`, from its line in /proc.
+pid_t ParentOf(const std::string& pid) {
+    std::istringstream fields(ReadFile("/proc/" + pid + "/stat"));
+    std::string skipped;
+    std::getline(fields, skipped, ')');
+    char state = 0;
+    pid_t parent = 0;
+    fields >> state >> parent;
+    return parent;
+}
+
+// Forks the child ($2 gets its number), which waits for the gate ($1), and leaves the group for
+// a session of its own, living on without reaping it while the test's folder is there.
+constexpr const char* kKeeper = R"(import os, sys, time
+gate, child_file = sys.argv[1], sys.argv[2]
+folder = os.path.dirname(gate)
+pid = os.fork()
+if pid == 0:
+    while not os.path.exists(gate) and os.path.isdir(folder):
+        time.sleep(0.01)
+    os._exit(0)
+os.setsid()
+open(child_file, "w").write("%d\n" % pid)
+while os.path.isdir(folder):
+    time.sleep(0.05)
+)";
+
+// A zombie writes nothing more: a group that holds only zombies has ended, whoever keeps them
+// unreaped. Each wrapper leaves a child in its group that ends once the wrapper has gone and
+// the test opens the gate ($1); the child's number goes to $2, the wrapper's to $3.
+TEST_F(ProcessLauncherTest, ARunWhoseGroupHoldsOnlyZombiesHasEnded) {
+    const std::string keeper = dir_.Write("keeper.py", kKeeper);
+    const struct {
+        const char* label;
+        std::string wrapper;
+    } kCases[] = {
+        // The orphan comes to the test, which does not reap it until the run has ended.
+        {"an orphan under a parent that does not reap",
+         "( while [ ! -e \"$1\" ] && [ -d \"${1%/*}\" ]; do sleep 0.01; done ) & echo $! > \"$2\""},
+        {"a child of a process that left the group",
+         "python3 " + keeper + " \"$1\" \"$2\" >/dev/null 2>&1 &"},
+    };
+    const Subreaper subreaper;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const std::string name = c.label;
+        const std::string gate = dir_.File(name + ".gate");
+        const std::string childFile = dir_.File(name + ".child");
+        const std::string wrapperFile = dir_.File(name + ".wrapper");
+        const std::string program =
+            WriteScript(dir_.File(name), c.wrapper + "\necho $$ > \"$3\"\nexit 0");
+        const RunId run = launcher_.Launch(Request(program, {gate, childFile, wrapperFile}));
+        const std::string child = WrittenLine(childFile);
+        const std::string wrapper = WrittenLine(wrapperFile);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Reaped(wrapper); }, kWaitMs)) << wrapper;
+        EXPECT_EQ(launcher_.Outcome(run), RunOutcome::Running) << "the child still runs";
+
+        dir_.Write(name + ".gate", "");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return IsZombie(child); }, kWaitMs)) << child;
+        EXPECT_EQ(WaitForEnd(run), RunOutcome::Succeeded);
+        EXPECT_FALSE(launcher_.EncoderRunning());
+        EXPECT_TRUE(IsZombie(child)) << "the row holds only while nobody has reaped it";
+
+        // The orphans are this process's own by now: the keeper and then its zombie.
+        const pid_t parent = ParentOf(child);
+        if (parent != getpid()) {
+            kill(parent, SIGKILL);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return waitpid(parent, nullptr, WNOHANG) == parent; },
+                                        kWaitMs));
+        }
+        const pid_t zombie = std::stoi(child);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return waitpid(zombie, nullptr, WNOHANG) == zombie; }, kWaitMs));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "TempDir.h"
 #include "WavWriter.h"
@@ -67,14 +68,8 @@ TEST(ReadBackVerifierTest, SeveralAtOnceEachVerdictToItsId) {
     EXPECT_EQ(verifier.Result(kNoVerification), Verdict::Mp3Unreadable);
 }
 
-// A source of 4 GiB of silence (a sparse file), whose reading would take many seconds: the
-// verifier that goes stops it at its next block, and nothing reaches the verifier afterwards.
-TEST(ReadBackVerifierTest, GoingWhileJudgingStopsTheJudgement) {
-    constexpr int kStopWaitMs = 3000;
-    TempDir dir;
-    const std::string wav = dir.File("tone.wav");
-    WriteWav(wav);
-    const std::string mp3 = Encode(wav);
+// A source of 4 GiB of silence (a sparse file), whose reading would take many seconds.
+std::string HugeSource(const TempDir& dir, const std::string& wav) {
     constexpr std::uint32_t kDataBytes = 0xFFFFFFF0;
     std::string header = ReadFile(wav).substr(0, 44);
     for (int i = 0; i < 4; ++i) {
@@ -82,14 +77,52 @@ TEST(ReadBackVerifierTest, GoingWhileJudgingStopsTheJudgement) {
     }
     const std::string huge = dir.Write("huge.wav", header);
     std::filesystem::resize_file(huge, header.size() + kDataBytes);
+    return huge;
+}
 
-    auto* verifier = new ReadBackVerifier;
-    QSignalSpy ready(verifier, &ReadBackVerifier::VerdictReady);
-    verifier->Verify(huge, mp3);
-    delete verifier;
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kStopWaitMs));
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(ready.count(), 0);
+// A judgement let go while it runs (a new batch, a closed window, the program's end) is stopped
+// at its next block and never heard: not while it runs, and not once its end waits in the
+// event queue. What it held goes with it.
+TEST(ReadBackVerifierTest, AJudgementLetGoIsStoppedNeverHeardAndFreed) {
+    constexpr int kStopWaitMs = 3000;
+    enum class LetGo { Forgotten, ForgottenOnceEnded, VerifierGone };
+    const struct {
+        const char* label;
+        bool huge;
+        LetGo how;
+    } kCases[] = {
+        {"forgotten while it reads", true, LetGo::Forgotten},
+        {"forgotten with its end in the queue", false, LetGo::ForgottenOnceEnded},
+        {"the verifier gone while it reads", true, LetGo::VerifierGone},
+    };
+    TempDir dir;
+    const std::string wav = dir.File("tone.wav");
+    WriteWav(wav);
+    const std::string mp3 = Encode(wav);
+    const std::string huge = HugeSource(dir, wav);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        auto verifier = std::make_unique<ReadBackVerifier>();
+        QSignalSpy ready(verifier.get(), &ReadBackVerifier::VerdictReady);
+        const VerificationId id = verifier->Verify(c.huge ? huge : wav, mp3);
+        if (c.how == LetGo::ForgottenOnceEnded) {
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kSignalWaitMs));
+        }
+        if (c.how == LetGo::VerifierGone) {
+            verifier.reset();
+        } else {
+            verifier->Forget(id);
+        }
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kStopWaitMs)) << "not stopped";
+        // Delivers the judgement's end, where it waits, but deletes nothing yet.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(ready.count(), 0);
+        if (verifier) {
+            EXPECT_EQ(verifier->Result(id), Verdict::Mp3Unreadable);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(verifier->findChildren<QObject*>().isEmpty()) << "a watcher lingers";
+        }
+    }
 }
 
 }  // namespace

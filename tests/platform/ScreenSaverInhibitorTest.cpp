@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "DesktopEnvironment.h"
 #include "PrivateBus.h"
 #include "QuietTest.h"
 #include "TempDir.h"
@@ -288,6 +289,7 @@ TEST_F(ScreenSaverInhibitorTest, WithoutServiceOrBusNothingHappens) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ClearDesktopEnvironment();
     // Whatever asks for the default session bus here gets none, never the developer's own.
     const TempDir nowhere;
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray("unix:path=") + nowhere.File("no-bus").c_str());

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
+#include "DesktopEnvironment.h"
+
 int main(int argc, char** argv) {
+    ClearDesktopEnvironment();
     QCoreApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -6,6 +6,8 @@
 #include <QTemporaryFile>
 #include <cstdlib>
 
+#include "DesktopEnvironment.h"
+
 #ifndef ONDRIX_TEST_SCREEN
 #define ONDRIX_TEST_SCREEN 2560, 1440
 #endif
@@ -30,6 +32,7 @@ QByteArray ScreenConfiguration(int width, int height, double dpr) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ClearDesktopEnvironment();
     QTemporaryFile screens;
     if (!screens.open() ||
         screens.write(ScreenConfiguration(ONDRIX_TEST_SCREEN, ONDRIX_TEST_SCREEN_DPR)) < 0 ||

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DesktopEnvironment.h"
 #include "XServer.h"
 
 int main(int argc, char** argv) {
+    ClearDesktopEnvironment();
     const XServer server(XServer::WindowManager::Openbox);
     if (!server.Running()) {
         std::fputs("no virtual X server with a window manager\n", stderr);

@@ -26,7 +26,8 @@ void WriteSoundFile(const std::string& path, const SoundFile& file) {
         const double value =
             file.level * std::sin(2 * std::numbers::pi * file.frequency * i / file.sampleRate);
         for (int c = 0; c < file.channels; ++c) {
-            samples[static_cast<std::size_t>(i * file.channels + c)] = value + noise(random);
+            const double tone = c == 0 ? value : value * file.otherChannels;
+            samples[static_cast<std::size_t>(i * file.channels + c)] = tone + noise(random);
         }
     }
     const sf_count_t written = sf_writef_double(sound, samples.data(), file.frames);

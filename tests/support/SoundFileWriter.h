@@ -12,6 +12,7 @@ struct SoundFile {
     double level = 0.3;  // the tone's peak, of full scale
     double frequency = 440.0;
     double noise = 0.0;           // the noise's peak; noise makes the encoder work as on music
+    double otherChannels = 1.0;   // their tone against the first's: 0 silent, -1 opposite phase
     bool listAfterSound = false;  // a LIST INFO chunk behind the sound, as taggers add
 };
 

@@ -43,21 +43,32 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+namespace {
+
+// Made rather than assigned: GCC 12 at -O2 takes the assignment of a one-character literal to a
+// string for an overlapping copy (-Wrestrict).
+std::string Description(const std::filesystem::directory_entry& entry) {
+    if (entry.is_symlink()) {
+        return "-> " + std::filesystem::read_symlink(entry.path()).string();
+    }
+    if (entry.is_directory()) {
+        return "/";
+    }
+    if (entry.is_fifo()) {
+        return "|";
+    }
+    if (!entry.is_regular_file()) {
+        return "?";
+    }
+    return ReadFile(entry.path().string());
+}
+
+}  // namespace
+
 std::map<std::string, std::string> FolderContents(const std::string& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().lexically_relative(folder).string();
-        if (entry.is_symlink()) {
-            contents[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
-        } else if (entry.is_directory()) {
-            contents[name] = "/";
-        } else if (entry.is_fifo()) {
-            contents[name] = "|";
-        } else if (!entry.is_regular_file()) {
-            contents[name] = "?";
-        } else {
-            contents[name] = ReadFile(entry.path().string());
-        }
+        contents.emplace(entry.path().lexically_relative(folder).string(), Description(entry));
     }
     return contents;
 }

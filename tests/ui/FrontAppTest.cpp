@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 
+#include "DesktopEnvironment.h"
 #include "TFrontApp.h"
 #include "TMainWindow.h"
 #include "TempDir.h"
@@ -111,6 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 int main(int argc, char** argv) {
+    ClearDesktopEnvironment();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
