@@ -101,9 +101,13 @@ void TMainWindow::SetupWindow() {
     storedLocation_ = profile_.ReadString(kSection, kPathKey, kDefaultEncoderLocation);
     Field("EncoderEdit")->setText(Bounded(storedLocation_));
     SetInitialStates();
-    InputEdit()->setEnabled(false);
+    // Only their "..." fills these two: shown, and read to a screen reader, as read-only rather
+    // than unavailable, and left out of Tab like the other texts that cannot be changed.
+    InputEdit()->setReadOnly(true);
+    InputEdit()->setFocusPolicy(Qt::NoFocus);
+    Field("EncoderEdit")->setReadOnly(true);
+    Field("EncoderEdit")->setFocusPolicy(Qt::NoFocus);
     Field("ResampleEdit")->setEnabled(false);
-    Field("EncoderEdit")->setEnabled(false);
     auto* priority = form_.Get<QScrollBar>("PriorityBar");
     priority->setRange(0, kPriorityMax);
     priority->setValue(kPriorityMax);
@@ -213,8 +217,8 @@ void TMainWindow::BrowseEncoder() {
     if (RefusedWhileEncoderRuns()) {
         return;
     }
-    const QString path =
-        chooser_.Choose(tr("Lame executable") + QStringLiteral(" (lame)"), QString());
+    const QString path = chooser_.Choose(
+        tr("choose lame location"), tr("Lame executable") + QStringLiteral(" (lame)"), QString());
     if (!path.isEmpty()) {
         Field("EncoderEdit")->setText(path);
     }
@@ -225,7 +229,8 @@ void TMainWindow::BrowseInput() {
         return;
     }
     const QString path =
-        chooser_.Choose(tr("PCM files") + QStringLiteral(" (*.wav)"), QStringLiteral("wav"));
+        chooser_.Choose(tr("choose input file"), tr("PCM files") + QStringLiteral(" (*.wav)"),
+                        QStringLiteral("wav"));
     if (!path.isEmpty()) {
         TakeInput(path);
     }
