@@ -120,6 +120,13 @@ std::vector<std::string> EncoderOutput::LastLines(std::size_t count) const {
     return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
 }
 
+std::string EncoderOutput::Line(std::size_t number) const {
+    if (number < scrolledOff_ || number - scrolledOff_ >= rows_.size()) {
+        return {};
+    }
+    return TrimRight(rows_[number - scrolledOff_]);
+}
+
 void EncoderOutput::TextByte(char byte) {
     switch (byte) {
         case kEscape:
@@ -260,6 +267,7 @@ void EncoderOutput::NewLine() {
         scrolled.clear();
         rows_.push_back(std::move(scrolled));
         --row_;
+        ++scrolledOff_;
     }
     Row();
 }
