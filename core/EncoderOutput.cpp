@@ -63,9 +63,9 @@ std::optional<EncoderProgress> ParseProgressLine(const std::string& line) {
         return std::nullopt;
     }
     EncoderProgress result;
-    result.frame = std::stoi(match[1]);
+    result.mp3Frame = std::stoi(match[1]);
     if (match[2].length() > 0) {
-        result.frames = std::stoi(match[2]);
+        result.mp3Frames = std::stoi(match[2]);
     }
     result.percent = std::min(100, std::stoi(match[3]));
     const std::string rest = match[4];
@@ -118,6 +118,13 @@ std::vector<std::string> EncoderOutput::LastLines(std::size_t count) const {
     }
     const std::size_t first = lines.size() > count ? lines.size() - count : 0;
     return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
+}
+
+std::string EncoderOutput::Line(std::size_t number) const {
+    if (number < scrolledOff_ || number - scrolledOff_ >= rows_.size()) {
+        return {};
+    }
+    return TrimRight(rows_[number - scrolledOff_]);
 }
 
 void EncoderOutput::TextByte(char byte) {
@@ -260,6 +267,7 @@ void EncoderOutput::NewLine() {
         scrolled.clear();
         rows_.push_back(std::move(scrolled));
         --row_;
+        ++scrolledOff_;
     }
     Row();
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 struct EncoderProgress {
-    int frame = 0;
-    std::optional<int> frames;  // unknown while the encoder cannot tell the input's length
+    int mp3Frame = 0;
+    std::optional<int> mp3Frames;  // unknown while the encoder cannot tell the input's length
     int percent = 0;
     std::optional<int> secondsLeft;
 };
@@ -25,6 +25,13 @@ class EncoderOutput {
     // At most `count` lines at the bottom of the screen, trailing blank lines left out.
     std::vector<std::string> LastLines(std::size_t count) const;
     const std::optional<EncoderProgress>& Progress() const { return progress_; }
+    // Lines are numbered from the first the encoder printed. Those above the cursor are done:
+    // an encoder that prints line by line never comes back to them.
+    std::size_t DoneLines() const { return scrolledOff_ + row_; }
+    // The oldest line still kept; older ones have scrolled off.
+    std::size_t FirstKeptLine() const { return scrolledOff_; }
+    // That line as the screen shows it now, trailing blanks left out; empty when it is not kept.
+    std::string Line(std::size_t number) const;
 
   private:
     enum class State { Text, Escape, Csi, Osc, OscEscape };
@@ -49,6 +56,7 @@ class EncoderOutput {
     std::deque<std::string> rows_ = {""};
     std::size_t row_ = 0;
     std::size_t column_ = 0;
+    std::size_t scrolledOff_ = 0;
     // The characters written since the cursor last jumped: one rewrite of one progress line.
     std::string segment_;
     // The latest rewrites of one piece of output that may be progress lines, in a ring; they

@@ -352,6 +352,10 @@ Ondrix developers</source>
         <source>encoding progress</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>encoder output</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainForm</name>
@@ -586,7 +590,15 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>choose lame location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Lame executable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose input file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

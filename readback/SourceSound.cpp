@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <vector>
 
+#include "ReadAt.h"
 #include "SoundComparison.h"
 #include "SoundExtent.h"
 #include "SoundLevel.h"
@@ -51,19 +51,9 @@ sf_count_t WindowSeek(sf_count_t offset, int whence, void* data) {
 sf_count_t WindowRead(void* into, sf_count_t count, void* data) {
     auto* window = static_cast<ByteWindow*>(data);
     const sf_count_t wanted = std::min(count, window->length - window->position);
-    sf_count_t got = 0;
-    while (got < wanted) {
-        const ssize_t n = pread(window->fd, static_cast<char*>(into) + got,
-                                static_cast<std::size_t>(wanted - got),
-                                static_cast<off_t>(window->start + window->position + got));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        got += n;
-    }
+    const auto got = static_cast<sf_count_t>(
+        ReadAt(window->fd, into, static_cast<std::size_t>(wanted),
+               static_cast<std::uint64_t>(window->start + window->position)));
     window->position += got;
     return got;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LameTag.h"
+#include "ReadAt.h"
 #include "SoundLevel.h"
 
 namespace {
@@ -88,7 +89,7 @@ bool Mp3Decoding::ReadLayout() {
     long delay = -1;
     mpg123_getstate2(handle_, MPG123_ENC_DELAY, &delay, nullptr);
     layout_.sampleRate = static_cast<int>(rate);
-    layout_.samplesPerFrame = frame.version == MPG123_1_0 ? 1152 : 576;
+    layout_.samplesPerMp3Frame = frame.version == MPG123_1_0 ? 1152 : 576;
     layout_.gapless = delay >= 0;
     layout_.lowpassHz = ReadLowpass();
     return true;
@@ -98,16 +99,16 @@ bool Mp3Decoding::ReadLayout() {
 int Mp3Decoding::ReadLowpass() const {
     std::vector<unsigned char> bytes(kId3v2HeaderBytes);
     std::size_t first = 0;
-    if (pread(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()) &&
-        bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+    if (ReadAt(fd_, bytes.data(), bytes.size(), 0) == bytes.size() && bytes[0] == 'I' &&
+        bytes[1] == 'D' && bytes[2] == '3') {
         first = kId3v2HeaderBytes + (bytes[6] << 21 | bytes[7] << 14 | bytes[8] << 7 | bytes[9]);
     }
     bytes.resize(kTagFrameBytes);
-    const ssize_t got = pread(fd_, bytes.data(), bytes.size(), static_cast<off_t>(first));
-    if (got <= 0) {
+    const std::size_t got = ReadAt(fd_, bytes.data(), bytes.size(), first);
+    if (got == 0) {
         return 0;
     }
-    return LameLowpassHz(std::span(bytes).first(static_cast<std::size_t>(got))).value_or(0);
+    return LameLowpassHz(std::span(bytes).first(got)).value_or(0);
 }
 
 std::optional<Mp3Measure> Mp3Decoding::Measure(std::uint64_t from, std::uint64_t count,
