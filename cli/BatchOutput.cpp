@@ -120,6 +120,19 @@ void BatchOutput::FileDone(const FinishedFile& file) {
     }
 }
 
+void BatchOutput::EraseFailed(const std::string& name) {
+    const QString text = QCoreApplication::translate("TMainWindow", "%1 can not be erased")
+                             .arg(FromLocalFileName(name));
+    // Over the terminal's line, which is drawn again at once.
+    if (lineShown_) {
+        Write(out_, QStringLiteral("\r\033[K"));
+    }
+    Write(err_, QStringLiteral("ondrix: ") + text + u'\n');
+    if (lineShown_) {
+        ShowLine();
+    }
+}
+
 void BatchOutput::RunsChanged() {
     if (form_ == Form::TerminalLine) {
         ShowLine();

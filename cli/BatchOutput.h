@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "BatchFiles.h"
@@ -23,6 +24,8 @@ class BatchOutput : public QObject {
     BatchOutput(const HeadlessBatch& batch, Form form, std::FILE* out, std::FILE* err);
 
     void FileDone(const FinishedFile& file);
+    // In the window's words, where a box cannot be shown.
+    void EraseFailed(const std::string& name);
     void RunsChanged();
     // The summary, and for an interrupted batch how many files were not started.
     void AllDone(const std::vector<FinishedFile>& files);

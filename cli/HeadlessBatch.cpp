@@ -2,11 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QCoreApplication>
-#include <cstdio>
-
-#include "LocalFileName.h"
-
 namespace {
 
 // The window's tick.
@@ -98,10 +93,7 @@ void HeadlessBatch::Step() {
 }
 
 void HeadlessBatch::ShowEraseFailure(const std::string& name) {
-    // The window's words, on standard error, where a box cannot be shown.
-    const QString text = QCoreApplication::translate("TMainWindow", "%1 can not be erased")
-                             .arg(FromLocalFileName(WithFolder({name}).name));
-    std::fprintf(stderr, "ondrix: %s\n", text.toLocal8Bit().constData());
+    emit EraseFailed(WithFolder({name}).name);
 }
 
 void HeadlessBatch::EncoderLaunched(RunId run, const BatchPlace& /*place*/) {

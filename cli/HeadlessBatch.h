@@ -46,6 +46,8 @@ class HeadlessBatch : public QObject, public BatchHost {
     void RunsChanged();
     // Its name with the folder it was found in, as the input named it.
     void FileDone(const FinishedFile& file);
+    // The source `name` (with its folder) could not be deleted; the batch goes on.
+    void EraseFailed(const std::string& name);
     // Every file of every pattern, in order.
     void AllDone(const std::vector<FinishedFile>& files);
 

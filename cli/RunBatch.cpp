@@ -86,6 +86,7 @@ int RunBatch(int argc, char** argv) {
     HeadlessBatch batch(command.request, inputs.patterns);
     BatchOutput output(batch, FormOf(command.request), stdout, stderr);
     QObject::connect(&batch, &HeadlessBatch::FileDone, &output, &BatchOutput::FileDone);
+    QObject::connect(&batch, &HeadlessBatch::EraseFailed, &output, &BatchOutput::EraseFailed);
     QObject::connect(&batch, &HeadlessBatch::RunsChanged, &output, &BatchOutput::RunsChanged);
     int status = kAllConverted;
     QObject::connect(

@@ -63,9 +63,9 @@ std::optional<EncoderProgress> ParseProgressLine(const std::string& line) {
         return std::nullopt;
     }
     EncoderProgress result;
-    result.frame = std::stoi(match[1]);
+    result.mp3Frame = std::stoi(match[1]);
     if (match[2].length() > 0) {
-        result.frames = std::stoi(match[2]);
+        result.mp3Frames = std::stoi(match[2]);
     }
     result.percent = std::min(100, std::stoi(match[3]));
     const std::string rest = match[4];

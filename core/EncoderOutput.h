@@ -12,8 +12,8 @@
 #include <vector>
 
 struct EncoderProgress {
-    int frame = 0;
-    std::optional<int> frames;  // unknown while the encoder cannot tell the input's length
+    int mp3Frame = 0;
+    std::optional<int> mp3Frames;  // unknown while the encoder cannot tell the input's length
     int percent = 0;
     std::optional<int> secondsLeft;
 };

@@ -14,14 +14,14 @@ constexpr int kFilterLead = 16;
 // is where the float rounding lies that decides a sample falling exactly on the source's grid.
 struct Resampler {
     double ratio;
-    int samplesPerFrame;
+    int samplesPerMp3Frame;
     double sourceTime = 0;
 
     // The output samples made; `available` drops by the source samples taken.
     int Step(int& available) {
         int made = 0;
         int position = 0;
-        for (; made < samplesPerFrame; ++made) {
+        for (; made < samplesPerMp3Frame; ++made) {
             position = static_cast<int>(std::floor(made * ratio - sourceTime));
             if (position + kFilterLead >= available) {
                 break;
@@ -45,15 +45,15 @@ bool EncoderResamples(int sourceRate, int outputRate) {
 // The encoder's own reader hands it the source a frame's worth at a time, and each hand-over is
 // resampled until it is used up. At the end it counts the filter's delay as whole samples.
 std::uint64_t ResampledLength(std::uint64_t frames, int sourceRate, int outputRate,
-                              int samplesPerFrame) {
+                              int samplesPerMp3Frame) {
     if (!EncoderResamples(sourceRate, outputRate)) {
         return frames;
     }
     Resampler resampler{.ratio = static_cast<double>(sourceRate) / outputRate,
-                        .samplesPerFrame = samplesPerFrame};
+                        .samplesPerMp3Frame = samplesPerMp3Frame};
     std::uint64_t made = 0;
     for (std::uint64_t left = frames; left > 0;) {
-        int available = static_cast<int>(std::min<std::uint64_t>(left, samplesPerFrame));
+        int available = static_cast<int>(std::min<std::uint64_t>(left, samplesPerMp3Frame));
         left -= static_cast<std::uint64_t>(available);
         while (available > 0) {
             made += static_cast<std::uint64_t>(resampler.Step(available));

@@ -10,6 +10,7 @@
 bool EncoderResamples(int sourceRate, int outputRate);
 
 // The sample frames, at `outputRate`, that the encoder counts for `frames` of a source at
-// `sourceRate` when its frames hold `samplesPerFrame`: `frames` itself where it does not resample.
+// `sourceRate` when its MP3 frames hold `samplesPerMp3Frame`: `frames` itself where it does not
+// resample.
 std::uint64_t ResampledLength(std::uint64_t frames, int sourceRate, int outputRate,
-                              int samplesPerFrame);
+                              int samplesPerMp3Frame);

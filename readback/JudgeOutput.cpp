@@ -38,12 +38,12 @@ struct Expectation {
 // encoder's frame count: the sound with the delay and padding around it, in whole frames.
 Expectation Expect(const SourceSound& source, const Mp3Layout& layout) {
     const std::uint64_t sound = ResampledLength(source.frames, source.sampleRate, layout.sampleRate,
-                                                layout.samplesPerFrame);
+                                                layout.samplesPerMp3Frame);
     const double rate = layout.sampleRate;
     if (layout.gapless) {
         return {.seconds = static_cast<double>(sound) / rate, .from = 0, .count = sound};
     }
-    const auto frameLength = static_cast<std::uint64_t>(layout.samplesPerFrame);
+    const auto frameLength = static_cast<std::uint64_t>(layout.samplesPerMp3Frame);
     const std::uint64_t frames =
         (kEncoderDelay + sound + kLeastPadding + frameLength - 1) / frameLength;
     return {.seconds = static_cast<double>(frames * frameLength) / rate,
@@ -91,7 +91,7 @@ Judgement JudgeOutput(const std::string& source, const std::string& mp3, std::st
     }
     const SourceSound& sound = compared.sound;
     const double decoded = static_cast<double>(measure->frames) / layout.sampleRate;
-    const double tolerance = kFramesOfTolerance * layout.samplesPerFrame / layout.sampleRate;
+    const double tolerance = kFramesOfTolerance * layout.samplesPerMp3Frame / layout.sampleRate;
     if (decoded < expected.seconds - tolerance) {
         return Verdict::Shorter;
     }

@@ -89,7 +89,7 @@ bool Mp3Decoding::ReadLayout() {
     long delay = -1;
     mpg123_getstate2(handle_, MPG123_ENC_DELAY, &delay, nullptr);
     layout_.sampleRate = static_cast<int>(rate);
-    layout_.samplesPerFrame = frame.version == MPG123_1_0 ? 1152 : 576;
+    layout_.samplesPerMp3Frame = frame.version == MPG123_1_0 ? 1152 : 576;
     layout_.gapless = delay >= 0;
     layout_.lowpassHz = ReadLowpass();
     return true;

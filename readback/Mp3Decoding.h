@@ -16,7 +16,7 @@ struct mpg123_handle_struct;
 struct Mp3Layout {
     int sampleRate = 0;
     int channels = 0;
-    int samplesPerFrame = 0;
+    int samplesPerMp3Frame = 0;
     bool gapless = false;  // the encoder's delay and padding are already cut off
     int lowpassHz = 0;     // as the LAME tag records it; 0 without one
 };

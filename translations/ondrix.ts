@@ -383,6 +383,10 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>encoder output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>time left: unknown</source>
         <translation type="unfinished"></translation>
     </message>
@@ -624,7 +628,15 @@ Ondrix developers</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>choose lame location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Lame executable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose input file</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

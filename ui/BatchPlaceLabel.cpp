@@ -11,6 +11,9 @@ BatchPlaceLabel::BatchPlaceLabel(QWidget* parent) : QLabel(parent) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // A file's name is shown as it is, even one that looks like markup.
     setTextFormat(Qt::PlainText);
+    // The window's first stop of Tab, so that it holds the focus when its window opens and a
+    // screen reader says which file of the batch the window is for.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void BatchPlaceLabel::SetPlace(const BatchPlace& place) {

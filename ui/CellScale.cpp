@@ -36,13 +36,12 @@ CellScale::CellScale(const QFont& font) : font_(font) {
 CellScale::CellScale(const QFont& font, QSize table, QSize room) : CellScale(font) {
     const double fits =
         std::min(double(room.width()) / table.width(), double(room.height()) / table.height());
-    // The table never shrinks below its reference size, even on a screen too small for it.
-    const double cap = std::max(1.0, fits);
-    if (factor_ <= cap) {
+    // A screen too small for the table at the reference font gets it smaller still.
+    if (factor_ <= fits) {
         return;
     }
-    factor_ = cap;
-    while (CellRatio(font_) > cap && Shrink(font_)) {
+    factor_ = fits;
+    while (CellRatio(font_) > fits && Shrink(font_)) {
     }
 }
 

@@ -16,8 +16,9 @@ class CellScale {
     static constexpr QSize kFrameRoom{16, 48};
 
     explicit CellScale(const QFont& font);
-    // The same, capped so that a table of `table` fits into `room`. Where the cap applies, the
-    // font is made smaller until its cell fits the capped one, so the texts keep their room.
+    // The same, capped so that a table of `table` fits into `room`, below the reference size
+    // where the room is smaller. Where the cap applies, the font is made smaller until its cell
+    // fits the capped one, so the texts keep their room.
     CellScale(const QFont& font, QSize table, QSize room);
     // For a table on the primary screen, where a new window opens: its available area less the
     // frame.

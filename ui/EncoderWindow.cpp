@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "BatchPlaceLabel.h"
 #include "FrameAccessible.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-// As many lines as the encoder's own status block and the lines around it take.
-constexpr std::size_t kShownLines = 12;
+// As many lines as the encoder's output keeps: enough to scroll back over what it printed.
+constexpr int kLoggedLines = 200;
 
 }  // namespace
 
@@ -35,8 +36,14 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     widgets_.timeLeft = new QLabel(TimeLeftText(std::nullopt), this);
     widgets_.timeLeft->setObjectName(QStringLiteral("TimeLeft"));
     widgets_.text = new QPlainTextEdit(this);
+    widgets_.text->setObjectName(QStringLiteral("EncoderLog"));
+    widgets_.text->setAccessibleName(tr("encoder output"));
     widgets_.text->setReadOnly(true);
     widgets_.text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    widgets_.text->setMaximumBlockCount(kLoggedLines);
+    // Reached by Tab to read it back, but never given the focus when the window opens: the line
+    // that names the file, before it in the window, gets it then.
+    widgets_.text->setFocusPolicy(Qt::TabFocus);
     widgets_.text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(widgets_.progress);
     layout->addWidget(widgets_.timeLeft);
@@ -65,6 +72,9 @@ void EncoderWindow::Finish() {
     if (repaintPending_) {
         Repaint();
     }
+    // The encoder has ended: its last line is done too, ended or not.
+    const std::size_t last = output_.DoneLines();
+    LogLinesUpTo(output_.Line(last).empty() ? last : last + 1);
     close();
 }
 
@@ -78,12 +88,23 @@ void EncoderWindow::closeEvent(QCloseEvent* event) {
 void EncoderWindow::Repaint() {
     repaintPending_ = false;
     ShowProgress();
-    QStringList lines;
-    for (const std::string& line : output_.LastLines(kShownLines)) {
-        lines << QString::fromLocal8Bit(line);
-    }
-    widgets_.text->setPlainText(lines.join(QLatin1Char('\n')));
+    LogLinesUpTo(output_.DoneLines());
     repaintTimer_.start();
+}
+
+// Added, never rewritten: a screen reader hears the new lines alone.
+void EncoderWindow::LogLinesUpTo(std::size_t end) {
+    // Lines that scrolled off before a repaint reached them are passed over.
+    const std::size_t first = std::max(loggedLines_, output_.FirstKeptLine());
+    if (first >= end) {
+        return;
+    }
+    QStringList lines;
+    for (std::size_t line = first; line < end; ++line) {
+        lines << QString::fromLocal8Bit(output_.Line(line));
+    }
+    widgets_.text->appendPlainText(lines.join(QLatin1Char('\n')));
+    loggedLines_ = end;
 }
 
 void EncoderWindow::RepaintIfPending() {

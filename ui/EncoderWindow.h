@@ -1,8 +1,9 @@
 #pragma once
 // The window titled "LAME" of one encoder run: shows which file of its batch the run encodes,
-// the run's progress and the last lines of its console text, redrawn at most once per repaint
-// interval however fast the encoder prints. Closing it by hand asks the launcher to stop the run;
-// when and whether the window is shown is left to EncoderWindows.
+// the run's progress and a log of its console text that grows by each line the encoder ends,
+// redrawn at most once per repaint interval however fast the encoder prints; the line being
+// rewritten in place (the encoder's progress) is the progress bar's. Closing it by hand asks the
+// launcher to stop the run; when and whether the window is shown is left to EncoderWindows.
 
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +40,8 @@ class EncoderWindow : public QWidget {
     void Repaint();
     void RepaintIfPending();
     void ShowProgress();
+    // Adds the lines from the last one logged up to, not including, `end`.
+    void LogLinesUpTo(std::size_t end);
 
     ProcessLauncher& launcher_;
     const RunId run_;
@@ -46,6 +49,8 @@ class EncoderWindow : public QWidget {
     EncoderOutput output_;
     QTimer repaintTimer_;
     bool repaintPending_ = false;
+    // The number of the line after the last one in the log.
+    std::size_t loggedLines_ = 0;
     struct {
         BatchPlaceLabel* batchPlace = nullptr;
         QProgressBar* progress = nullptr;

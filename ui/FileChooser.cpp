@@ -5,14 +5,15 @@
 
 FileChooser::FileChooser(QWidget* owner) : owner_(owner) {}
 
-QString FileChooser::Choose(const QString& filter, const QString& defaultSuffix) {
+QString FileChooser::Choose(const QString& title, const QString& filter,
+                            const QString& defaultSuffix) {
     const QString folder = folder_.isEmpty() ? QDir::currentPath() : folder_;
     // The desktop's own dialog where it has one (GTK's, KDE's, the desktop portal's), else Qt's.
     // Any of them opens one existing file, offers the filter and runs in a nested loop, so the
     // tick goes on meanwhile. The folder and the suffix are requests only: a portal may open
     // where it stood last, and only Qt's dialog adds the suffix to a typed name; neither is
     // needed, since the file must exist and its path comes back absolute.
-    QFileDialog dialog(owner_, QString(), folder, filter);
+    QFileDialog dialog(owner_, title, folder, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

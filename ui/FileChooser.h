@@ -11,7 +11,8 @@ class FileChooser {
     explicit FileChooser(QWidget* owner);
 
     // An existing file the user chose, as an absolute path; empty when the dialog was cancelled.
-    QString Choose(const QString& filter, const QString& defaultSuffix);
+    // The title says what the file is chosen for, since a desktop's own dialog shows no other.
+    QString Choose(const QString& title, const QString& filter, const QString& defaultSuffix);
 
   private:
     QWidget* owner_;

@@ -21,6 +21,13 @@ bool FixedFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Show) {
         connect(window_->windowHandle(), &QWindow::windowStateChanged, this, &FixedFrame::TakeBack,
                 Qt::UniqueConnection);
+        window_->windowHandle()->installEventFilter(this);
+    }
+    // A state the compositor set reaches the window as a spontaneous event, just before the
+    // change is announced; one the program asked for comes as none.
+    if (watched == window_->windowHandle() && event->type() == QEvent::WindowStateChange &&
+        event->spontaneous()) {
+        compositorSet_ = (window_->windowHandle()->windowStates() & kSizingStates) != 0;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -36,4 +43,19 @@ void FixedFrame::TakeBack() {
     WithdrawSizeStates(handle);
     window_->setWindowState(window_->windowState() & ~kSizingStates);
     handle->setWindowStates(handle->windowStates() & ~kSizingStates);
+    if (compositorSet_ && CompositorStateBindsNextFrame(handle)) {
+        ShowAfresh();
+    }
+    compositorSet_ = false;
+}
+
+// The compositor's acknowledged state goes with the window's surface; the new one starts in
+// the normal state. Done on the window's handle, so that a dialog's own loop goes on.
+// Qt 6.4.2: acknowledges a state the compositor configured before the window hears of it, and
+// holds a window of fixed size to that size, so the next frame breaks the protocol; drop when Qt
+// lets such a window decline the state.
+void FixedFrame::ShowAfresh() {
+    QWindow* handle = window_->windowHandle();
+    handle->setVisible(false);
+    handle->setVisible(true);
 }

@@ -2,22 +2,22 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 namespace {
 
-// Clear of the control's own frame.
-constexpr int kInset = 2;
+// Two pixels over the control's own frame, so the frame stands out from the button's face and
+// from the default button's own coloured edge alike.
+constexpr int kWidth = 2;
 
 void DrawFocusFrame(QWidget* control) {
-    QStyleOptionFocusRect option;
-    option.initFrom(control);
-    option.rect = control->rect().adjusted(kInset, kInset, -kInset, -kInset);
-    option.backgroundColor = control->palette().color(control->backgroundRole());
     QPainter painter(control);
-    control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, control);
+    const QColor text = control->palette().color(QPalette::WindowText);
+    const QRect box = control->rect();
+    painter.fillRect(box.x(), box.y(), box.width(), kWidth, text);
+    painter.fillRect(box.x(), box.bottom() - kWidth + 1, box.width(), kWidth, text);
+    painter.fillRect(box.x(), box.y(), kWidth, box.height(), text);
+    painter.fillRect(box.right() - kWidth + 1, box.y(), kWidth, box.height(), text);
 }
 
 }  // namespace

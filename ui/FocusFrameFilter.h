@@ -1,7 +1,8 @@
 #pragma once
-// Draws the style's focus frame over a control that the keyboard gave the focus, for controls
-// the style marks no focus on: a scroll bar, and a default button, whose frame looks the same with
-// the focus and without. Which controls need it is left to the window that installs it.
+// Draws a plain focus frame in the text's colour along the edge of a control that the keyboard
+// gave the focus, for controls the style marks no focus on plainly enough: a scroll bar, and a
+// default button, whose own frame looks much the same with the focus and without. Which controls
+// need it is left to the window that installs it.
 
 #include <QObject>
 

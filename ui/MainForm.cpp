@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "TextFitsBox.h"
@@ -91,7 +92,6 @@ const std::vector<MainForm::Row>& MainForm::Rows() {
          QT_TR_NOOP("choose lame location")},
         {Kind::Text, "", QT_TR_NOOP("lame priority (0=idle, 4=highest):"), {20, 180, 210, 20}},
         {Kind::Text, "PriorityReadout", Value("4"), {234, 180, 10, 20}},
-        // The height is the platform's standard one, whatever the table says.
         {Kind::ScrollBar,
          "PriorityBar",
          Value(""),
@@ -162,7 +162,65 @@ MainForm::MainForm(QWidget* window, const CellScale& scale)
     for (const Row& row : Rows()) {
         controls_.push_back(Build(row));
     }
+    Place();
     ShowCutTextsAsToolTips();
+}
+
+void MainForm::Place() const {
+    const std::vector<Row>& rows = Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QWidget* control = controls_[i];
+        control->setGeometry(scale_.Scaled(rows[i].place));
+        if (rows[i].kind == Kind::ScrollBar) {
+            // The height is the platform's standard one, whatever the table says.
+            const int height =
+                control->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, control);
+            control->resize(control->width(), height);
+        }
+    }
+    for (QWidget* control : controls_) {
+        WidenIntoFreeSpace(control);
+    }
+}
+
+// Some of the table's boxes are too narrow for their own text at any font ("allow block
+// types"); such a control takes what it needs of the empty room to its right, and where that is
+// not enough, of the room to its left.
+void MainForm::WidenIntoFreeSpace(QWidget* control) const {
+    const int needed = WidthForText(control);
+    if (needed <= control->width()) {
+        return;
+    }
+    const auto [left, right] = FreeEdges(control);
+    const int end = std::min(right, control->x() + needed);
+    const int start = std::max(left, std::min(control->x(), end - needed));
+    control->setGeometry(start, control->y(), end - start, control->height());
+}
+
+// The edges of the empty room on the control's line: the nearest controls to either side, or
+// the inner edges of the group box around it.
+std::pair<int, int> MainForm::FreeEdges(const QWidget* control) const {
+    const QRect place = control->geometry();
+    int left = 0;
+    int right = window_->width();
+    for (const QWidget* other : controls_) {
+        const QRect there = other->geometry();
+        if (other == control) {
+            continue;
+        }
+        if (there.contains(place)) {
+            const int frame = other->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            left = std::max(left, there.left() + frame);
+            right = std::min(right, there.right() + 1 - frame);
+        } else if (there.top() <= place.bottom() && there.bottom() >= place.top()) {
+            if (there.left() >= place.right()) {
+                right = std::min(right, there.left());
+            } else if (there.right() <= place.left()) {
+                left = std::max(left, there.right() + 1);
+            }
+        }
+    }
+    return {left, right};
 }
 
 QWidget* MainForm::Build(const Row& row) {
@@ -199,12 +257,6 @@ QWidget* MainForm::Build(const Row& row) {
             break;
     }
     control->setObjectName(QString::fromLatin1(row.name));
-    control->setGeometry(scale_.Scaled(row.place));
-    if (row.kind == Kind::ScrollBar) {
-        const int height =
-            control->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, control);
-        control->resize(control->width(), height);
-    }
     if (row.accessibleName != nullptr) {
         control->setAccessibleName(tr(row.accessibleName));
     }
@@ -216,6 +268,11 @@ QWidget* MainForm::Build(const Row& row) {
     }
     if (row.kind == Kind::ScrollBar || row.kind == Kind::DefaultButton) {
         control->installEventFilter(&focusFrames_);
+    }
+    // Installed last, it is asked first and hands the painting on to the focus frame's filter.
+    if (row.kind == Kind::ScrollBar || row.kind == Kind::CheckBox ||
+        row.kind == Kind::RadioButton) {
+        control->installEventFilter(&markOutlines_);
     }
     return control;
 }

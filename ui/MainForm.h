@@ -6,11 +6,13 @@
 
 #include <QCoreApplication>
 #include <QRect>
+#include <utility>
 #include <vector>
 
 #include "ButtonKeyFilter.h"
 #include "CellScale.h"
 #include "FocusFrameFilter.h"
+#include "MarkOutline.h"
 #include "ScrollBarKeys.h"
 
 class QWidget;
@@ -76,6 +78,10 @@ class MainForm {
 
     static const std::vector<Row>& Rows();
     QWidget* Build(const Row& row);
+    // Sets every control to its place in the table at the scale and the window's font.
+    void Place() const;
+    void WidenIntoFreeSpace(QWidget* control) const;
+    std::pair<int, int> FreeEdges(const QWidget* control) const;
     QWidget* Find(const char* name) const;
     void ShowCutTextsAsToolTips() const;
 
@@ -84,5 +90,6 @@ class MainForm {
     ButtonKeyFilter buttonKeys_;
     ScrollBarKeys priorityKeys_;
     FocusFrameFilter focusFrames_;
+    MarkOutline markOutlines_;
     std::vector<QWidget*> controls_;  // in the table's order
 };

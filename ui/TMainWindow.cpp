@@ -73,9 +73,13 @@ void TMainWindow::BindButton(const char* name, void (TMainWindow::*command)()) {
 void TMainWindow::SetupWindow() {
     Field("EncoderEdit")->setText(PathSized(settings_.EncoderLocation()));
     SetFirstStates(form_);
-    InputEdit()->setEnabled(false);
+    // Only their "..." fills these two: shown, and read to a screen reader, as read-only rather
+    // than unavailable, and left out of Tab like the other texts that cannot be changed.
+    InputEdit()->setReadOnly(true);
+    InputEdit()->setFocusPolicy(Qt::NoFocus);
+    Field("EncoderEdit")->setReadOnly(true);
+    Field("EncoderEdit")->setFocusPolicy(Qt::NoFocus);
     Field("ResampleEdit")->setEnabled(false);
-    Field("EncoderEdit")->setEnabled(false);
     auto* priority = form_.Get<QScrollBar>("PriorityBar");
     priority->setRange(0, kPriorityMax);
     priority->setValue(kPriorityMax);
@@ -150,8 +154,8 @@ void TMainWindow::BrowseEncoder() {
     if (RefusedWhileEncoderRuns()) {
         return;
     }
-    const QString path =
-        chooser_.Choose(tr("Lame executable") + QStringLiteral(" (lame)"), QString());
+    const QString path = chooser_.Choose(
+        tr("choose lame location"), tr("Lame executable") + QStringLiteral(" (lame)"), QString());
     if (!path.isEmpty()) {
         Field("EncoderEdit")->setText(path);
     }
@@ -162,7 +166,8 @@ void TMainWindow::BrowseInput() {
         return;
     }
     const QString path =
-        chooser_.Choose(tr("PCM files") + QStringLiteral(" (*.wav)"), QStringLiteral("wav"));
+        chooser_.Choose(tr("choose input file"), tr("PCM files") + QStringLiteral(" (*.wav)"),
+                        QStringLiteral("wav"));
     if (!path.isEmpty()) {
         input_.TakeFile(path);
     }

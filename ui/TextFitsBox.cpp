@@ -18,16 +18,19 @@ QStyle::SubElement TextRoom(const QAbstractButton* button) {
     return QStyle::SE_PushButtonContents;
 }
 
-bool ButtonTextFits(const QAbstractButton* button) {
+// How much wider than its room sideways the button's text is; negative when it has room left.
+int MissingWidth(const QAbstractButton* button) {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
     const QRect room = button->style()->subElementRect(TextRoom(button), &option, button);
-    const QFontMetrics metrics = button->fontMetrics();
+    return button->fontMetrics().horizontalAdvance(button->text()) - room.width();
+}
+
+bool ButtonTextFits(const QAbstractButton* button) {
     // Sideways the text keeps clear of the frame or the indicator; a small push button's text may
     // reach over its frame's inner margin, as long as it stays inside the button.
-    return metrics.horizontalAdvance(button->text()) <= room.width() &&
-           metrics.height() <= button->height();
+    return MissingWidth(button) <= 0 && button->fontMetrics().height() <= button->height();
 }
 
 bool LabelTextFits(const QLabel* label) {
@@ -51,4 +54,11 @@ bool TextFitsBox(const QWidget* control) {
         return LabelTextFits(label);
     }
     return true;
+}
+
+int WidthForText(const QWidget* control) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return button->width() + MissingWidth(button);
+    }
+    return control->width();
 }

@@ -5,3 +5,6 @@
 class QWidget;
 
 bool TextFitsBox(const QWidget* control);
+// The width at which a button's, check box's or radio button's text shows whole on its line; the
+// control's own width for any other control, whose text wraps or scrolls.
+int WidthForText(const QWidget* control);

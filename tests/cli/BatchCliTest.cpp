@@ -25,8 +25,10 @@
 #include <vector>
 
 #include "Mp3Decoder.h"
+#include "Scripts.h"
 #include "SoundFileWriter.h"
 #include "TempDir.h"
+#include "TmpfsMount.h"
 #include "WavWriter.h"
 
 namespace {
@@ -173,6 +175,26 @@ TEST_F(BatchCliTest, AFolderOfGoodOddAndFailingFilesEndsAsTheWindowsRulesDecide)
     EXPECT_NE(run.err.find("kept: in/pipe.wav (not a regular file)\n"), std::string::npos);
 }
 
+TEST_F(BatchCliTest, ASourceThatCannotBeDeletedIsNamedAndTheBatchGoesOn) {
+    AddWav("locked.wav");
+    AddWav("free.wav");
+    const ImmutableFile locked(In("locked.wav"));
+    if (!locked.IsSet()) {
+        GTEST_SKIP() << "the immutable flag needs root on a file system that has it";
+    }
+    const Ended run = Ondrix({"--replace-original", "--json", "--jobs", "1", "in"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Records(run.out),
+              (std::vector<Record>{
+                  {"in/free.wav", "in/free.mp3", "converted", ""},
+                  {"in/locked.wav", "in/locked.mp3", "kept", "source could not be deleted"}}));
+    EXPECT_NE(run.err.find("ondrix: in/locked.wav can not be erased\n"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Names(dir_.File("in")),
+              (std::set<std::string>{"free.mp3", "locked.mp3", "locked.wav"}));
+}
+
 TEST_F(BatchCliTest, EachKindOfUsageErrorEndsWithTwoBeforeAnyFileIsTouched) {
     AddWav("a.wav");
     const struct {
@@ -262,6 +284,25 @@ TEST_F(BatchCliTest, TheEncoderIsTheWindowsLameLocationUnlessGiven) {
         EXPECT_EQ(Records(run.out), std::vector<Record>{c.record});
     }
     EXPECT_EQ(ReadFile(dir_.File("config/ondrix/ondrix.ini")), "[Ondrix]\nPath=/no/such/lame\n");
+}
+
+TEST_F(BatchCliTest, ThePriorityTakesTheWindowsNicenessTable) {
+    // Writes its niceness where the MP3 would go, which the read-back then keeps aside.
+    const std::string encoder =
+        WriteScript(dir_.File("encoder"), "#!/bin/sh\nfor last; do :; done\nnice >\"$last\"\n");
+    const struct {
+        const char* priority;
+        const char* niceness;
+    } kCases[] = {{"0", "19\n"}, {"1", "15\n"}, {"2", "10\n"}, {"3", "5\n"}, {"4", "0\n"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.priority);
+        std::filesystem::remove_all(dir_.File("in"));
+        AddWav("a.wav");
+        const Ended run = Ondrix({"--encoder", QString::fromStdString(encoder), "--priority",
+                                  QString::fromLatin1(c.priority), "in"});
+        EXPECT_EQ(run.out, "kept: in/a.wav (output is not a whole MP3)\n");
+        EXPECT_EQ(ReadFile(In("a.wav.mp3")), c.niceness);
+    }
 }
 
 TEST_F(BatchCliTest, FoldersFilesAndPatternsAreTakenAsTheWindowTakesThemSubfoldersWhenAsked) {

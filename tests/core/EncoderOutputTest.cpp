@@ -99,8 +99,8 @@ TEST_P(EncoderProgressLine, ReadsFramesPercentAndTimeLeft) {
     const std::optional<EncoderProgress> read = ParseProgressLine(GetParam().line);
     ASSERT_EQ(read.has_value(), GetParam().progress.has_value());
     if (read) {
-        EXPECT_EQ(read->frame, GetParam().progress->frame);
-        EXPECT_EQ(read->frames, GetParam().progress->frames);
+        EXPECT_EQ(read->mp3Frame, GetParam().progress->mp3Frame);
+        EXPECT_EQ(read->mp3Frames, GetParam().progress->mp3Frames);
         EXPECT_EQ(read->percent, GetParam().progress->percent);
         EXPECT_EQ(read->secondsLeft, GetParam().progress->secondsLeft);
     }
@@ -222,7 +222,7 @@ TEST(EncoderOutput, ReadsTheRealEncodersOutput) {
         const std::string screen = ScreenAfter(printed, pieceSize, output);
         ASSERT_TRUE(output.Progress());
         EXPECT_EQ(output.Progress()->percent, 100);
-        EXPECT_EQ(output.Progress()->frames, output.Progress()->frame);
+        EXPECT_EQ(output.Progress()->mp3Frames, output.Progress()->mp3Frame);
         EXPECT_EQ(output.Progress()->secondsLeft, 0);
         EXPECT_EQ(screen.find_first_of("\x1b\r"), std::string::npos) << screen;
         // The progress block is redrawn in place, so its header appears once.

@@ -17,7 +17,7 @@ namespace {
 
 // The count a gapless decoder puts out: the tag's frames of audio less the encoder's delay and
 // padding, which stand 141 bytes into the tag.
-long EncodedLength(const std::string& mp3, int samplesPerFrame) {
+long EncodedLength(const std::string& mp3, int samplesPerMp3Frame) {
     std::size_t at = mp3.find("Info");
     if (at == std::string::npos || at > 64) {
         ADD_FAILURE() << "no tag frame";
@@ -27,7 +27,7 @@ long EncodedLength(const std::string& mp3, int samplesPerFrame) {
     const long frames = byte(8) << 24 | byte(9) << 16 | byte(10) << 8 | byte(11);
     const long delay = byte(141) << 4 | byte(142) >> 4;
     const long padding = (byte(142) & 0x0F) << 8 | byte(143);
-    return frames * samplesPerFrame - delay - padding;
+    return frames * samplesPerMp3Frame - delay - padding;
 }
 
 struct RateCase {
@@ -46,7 +46,7 @@ class ResampledLengthTest : public testing::TestWithParam<RateCase> {};
 
 TEST_P(ResampledLengthTest, IsTheEncodersOwnCount) {
     const RateCase& c = GetParam();
-    const int samplesPerFrame = c.outputRate >= 32000 ? 1152 : 576;
+    const int samplesPerMp3Frame = c.outputRate >= 32000 ? 1152 : 576;
     TempDir dir;
     for (const long frames : c.lengths) {
         SCOPED_TRACE(std::to_string(frames) + " sample frames");
@@ -54,9 +54,10 @@ TEST_P(ResampledLengthTest, IsTheEncodersOwnCount) {
             "source.wav",
             WaveFile(FormatChunk(1, c.sourceRate, 16) + Chunk("data", ToneBytes(frames, 1, 16))));
         ASSERT_EQ(RunLame(c.options, wav, dir.File("out.mp3")), 0);
-        EXPECT_EQ(static_cast<long>(ResampledLength(static_cast<std::uint64_t>(frames),
-                                                    c.sourceRate, c.outputRate, samplesPerFrame)),
-                  EncodedLength(ReadFile(dir.File("out.mp3")), samplesPerFrame));
+        EXPECT_EQ(
+            static_cast<long>(ResampledLength(static_cast<std::uint64_t>(frames), c.sourceRate,
+                                              c.outputRate, samplesPerMp3Frame)),
+            EncodedLength(ReadFile(dir.File("out.mp3")), samplesPerMp3Frame));
     }
 }
 

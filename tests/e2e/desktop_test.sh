@@ -60,7 +60,7 @@ click() {  # click X Y: a left click at client coordinates of the main window
     xdotool windowactivate --sync "$window" mousemove --window "$window" "$1" "$2" click 1
     sleep 0.3
 }
-file_dialog() { xdotool search --onlyvisible --name '^Open$' 2>/dev/null | head -n 1; }
+file_dialog() { xdotool search --onlyvisible --name '^choose (input file|lame location)$' 2>/dev/null | head -n 1; }
 active_is() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 dialog_active() { active_is "$(file_dialog)"; }
 dialog_gone() { [ -z "$(file_dialog)" ] && active_is "$window"; }

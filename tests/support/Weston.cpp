@@ -13,15 +13,23 @@ const QString kSocket = QStringLiteral("wayland-test");
 
 }  // namespace
 
-Weston::Weston() {
+Weston::Weston(const QString& xDisplay, int scale, QSize output) {
     std::filesystem::permissions(runtime_.Path(), std::filesystem::perms::owner_all);
-    compositor_.setProcessEnvironment(Environment());
+    QProcessEnvironment environment = Environment();
+    QStringList backend{QStringLiteral("--backend=headless-backend.so")};
+    if (!xDisplay.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), xDisplay);
+        backend = {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman")};
+    }
+    compositor_.setProcessEnvironment(environment);
     compositor_.setProcessChannelMode(QProcess::MergedChannels);
     compositor_.setStandardOutputFile(QString::fromStdString(runtime_.File("weston.log")));
     compositor_.start(QStringLiteral("weston"),
-                      {QStringLiteral("--backend=headless-backend.so"),
-                       QStringLiteral("--socket=") + kSocket, QStringLiteral("--idle-time=0"),
-                       QStringLiteral("--width=1024"), QStringLiteral("--height=640")});
+                      backend + QStringList{QStringLiteral("--socket=") + kSocket,
+                                            QStringLiteral("--idle-time=0"),
+                                            QStringLiteral("--width=%1").arg(output.width()),
+                                            QStringLiteral("--height=%1").arg(output.height()),
+                                            QStringLiteral("--scale=%1").arg(scale)});
     // The socket takes connections from its making on; they are served once the shell is loaded.
     const QString socket = QString::fromStdString(runtime_.File(kSocket.toStdString()));
     running_ =

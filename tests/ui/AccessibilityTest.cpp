@@ -1,6 +1,7 @@
 // What a screen reader hears of the main window, read back through Qt's accessibility layer.
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QDialog>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -71,6 +72,52 @@ TEST_F(AccessibilityTest, TheWindowsAreFramesNamedByTheirTitlesAndTheDialogsStay
         EXPECT_EQ(accessible->text(QAccessible::Name), window.name);
     }
     EXPECT_EQ(AccessibleName(lame.findChild<QProgressBar*>()), "encoding progress");
+}
+
+// The fields only a "..." fills are read-only to a screen reader, not unavailable; the resample
+// rate, which cannot be switched on, is unavailable.
+TEST_F(AccessibilityTest, TheFieldsTheDotsFillAreReadOnlyAndTheResampleRateIsUnavailable) {
+    OpenWindow();
+    const struct {
+        const char* control;
+        bool readOnly;
+        bool disabled;
+    } kFields[] = {
+        {"InputEdit", true, false},
+        {"EncoderEdit", true, false},
+        {"BitrateEdit", false, false},
+        {"ResampleEdit", false, true},
+    };
+    for (const auto& field : kFields) {
+        SCOPED_TRACE(field.control);
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(Control<QWidget>(field.control));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(bool(accessible->state().readOnly), field.readOnly);
+        EXPECT_EQ(bool(accessible->state().disabled), field.disabled);
+    }
+}
+
+// Each file dialog says what it chooses: a desktop's own dialog shows nothing else of it.
+TEST_F(AccessibilityTest, TheFileDialogsSayWhatTheyChoose) {
+    TMainWindow* window = OpenWindow();
+    const struct {
+        const char* label;
+        void (TMainWindow::*browse)();
+        QString title;
+    } kDialogs[] = {
+        {"input", &TMainWindow::BrowseInput, "choose input file"},
+        {"encoder", &TMainWindow::BrowseEncoder, "choose lame location"},
+    };
+    for (const auto& dialog : kDialogs) {
+        SCOPED_TRACE(dialog.label);
+        ExpectDialog([&](QWidget* opened) {
+            EXPECT_EQ(opened->windowTitle(), dialog.title);
+            static_cast<QDialog*>(opened)->reject();
+        });
+        (window->*dialog.browse)();
+        EXPECT_EQ(PendingDialogs(), 0u);
+    }
 }
 
 }  // namespace

@@ -200,8 +200,17 @@ TEST_F(EncoderWindowsTest, OutputFasterThanTheRepaintIntervalIsDrawnOncePerInter
     EXPECT_LE(repaints.count(), 1 + clock.elapsed() / EncoderWindow::kRepaintInterval.count());
     ASSERT_TRUE(repaints.wait(kTimeoutMs));
     const QString text = shown->toPlainText();
-    EXPECT_TRUE(text.endsWith(" 1000")) << text.toStdString();
-    EXPECT_EQ(text.count('\n'), 11) << "twelve lines kept";
+    // The log keeps up to 200 lines, each once and in order, the last one last; those that
+    // scrolled off the encoder's screen between two repaints are passed over.
+    const QStringList lines = text.split(u'\n');
+    EXPECT_EQ(lines.size(), 200);
+    int previous = 0;
+    for (const QString& line : lines) {
+        const int number = line.section(u' ', -1).toInt();
+        EXPECT_GT(number, previous) << line.toStdString();
+        previous = number;
+    }
+    EXPECT_EQ(previous, 1000);
 }
 
 TEST_F(EncoderWindowsTest, ABatchKeepsTheSourceOfARunStoppedByHand) {

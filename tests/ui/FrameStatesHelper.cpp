@@ -1,14 +1,17 @@
 // A helper that a Wayland test starts: opens one of the program's windows, or runs the program
 // itself, on the compositor it is given, asks for the states that would resize the window, one
-// after the other, and prints the window's size after each once the compositor and Qt have
-// answered it, then closes the window. A protocol error ends it with status 1 (Qt's own exit);
-// the last line it prints is "done".
+// after the other (or, as "compositor", waits for the compositor to set one), and prints the
+// window's size and state after each once the compositor and Qt have answered it, then closes
+// the window. A
+// protocol error ends it with status 1 (Qt's own exit); the last line it prints is "done".
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -19,6 +22,7 @@
 #include "TAboutDialog.h"
 #include "TFrontApp.h"
 #include "TMainWindow.h"
+#include "TextFitsBox.h"
 
 namespace {
 
@@ -57,8 +61,13 @@ void Settle(QWidget& window) {
     }
 }
 
+// "LABEL WIDTHxHEIGHT STATE", the state as the compositor and Qt left it.
 void PrintSize(const char* label, const QWidget& window) {
-    std::printf("%s %dx%d\n", label, window.width(), window.height());
+    const Qt::WindowStates states = window.windowHandle()->windowStates();
+    const char* state = states & Qt::WindowFullScreen  ? "full-screen"
+                        : states & Qt::WindowMaximized ? "maximized"
+                                                       : "normal";
+    std::printf("%s %dx%d %s\n", label, window.width(), window.height(), state);
     std::fflush(stdout);
 }
 
@@ -94,16 +103,66 @@ void AskForStates(QWidget& window) {
     std::fflush(stdout);
 }
 
+// Waits for the compositor to maximize the window on its own, as weston does on Super+Shift+M,
+// which the test presses once this prints "shown": the window draws a frame as soon as the event
+// loop comes round, as a tick's repaint may, and prints its size once that has settled.
+void AwaitCompositorsState(QWidget& window) {
+    // The compositor's keys go to the window with the keyboard's focus.
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs) ||
+        !QTest::qWaitFor([&] { return window.isActiveWindow(); }, kWaitMs)) {
+        std::fputs("not exposed and active\n", stdout);
+        std::exit(2);
+    }
+    Settle(window);
+    PrintSize("shown", window);
+    bool asked = false;
+    QObject::connect(window.windowHandle(), &QWindow::windowStateChanged,
+                     [&](Qt::WindowState state) {
+                         if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+                             asked = true;
+                             QTimer::singleShot(0, &window, [&window] { window.repaint(); });
+                         }
+                     });
+    if (!QTest::qWaitFor([&] { return asked; }, kWaitMs)) {
+        std::fputs("no state from the compositor\n", stdout);
+        std::exit(4);
+    }
+    Settle(window);
+    PrintSize("compositor", window);
+    std::puts("done");
+    std::fflush(stdout);
+}
+
+// Prints how the program's window fits the screen it opened on: "fit FRAME SCREEN CUT", the
+// window with Qt's own title bar and the screen's free area as WIDTHxHEIGHT, and the number of
+// texts cut short.
+void PrintFit(QWidget& window) {
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
+        std::fputs("not exposed\n", stdout);
+        std::exit(2);
+    }
+    Settle(window);
+    const QRect frame = window.frameGeometry();
+    const QRect screen = window.screen()->availableGeometry();
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    const auto cut = std::count_if(controls.begin(), controls.end(),
+                                   [](const QWidget* control) { return !TextFitsBox(control); });
+    std::printf("fit %dx%d %dx%d %d\n", frame.width(), frame.height(), screen.width(),
+                screen.height(), int(cut));
+    std::puts("done");
+    std::fflush(stdout);
+}
+
 // The program itself, as it starts with no file to open, ended as a user ends it: by closing
 // its window, after which it leaves Qt's Wayland connection the way it always does.
-int RunProgram(char* program) {
+int RunProgram(char* program, void (*exercise)(QWidget&)) {
     int argc = 1;
     char* argv[] = {program, nullptr};
     TFrontApp app(argc, argv);
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, [exercise] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (qobject_cast<TMainWindow*>(window) != nullptr) {
-                AskForStates(*window);
+                exercise(*window);
                 window->close();
             }
         }
@@ -116,7 +175,13 @@ int RunProgram(char* program) {
 int main(int argc, char** argv) {
     const QString kind = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (kind == QStringLiteral("main")) {
-        return RunProgram(argv[0]);
+        return RunProgram(argv[0], AskForStates);
+    }
+    if (kind == QStringLiteral("fit")) {
+        return RunProgram(argv[0], PrintFit);
+    }
+    if (kind == QStringLiteral("compositor")) {
+        return RunProgram(argv[0], AwaitCompositorsState);
     }
     QApplication app(argc, argv);
     ProcessLauncher launcher;

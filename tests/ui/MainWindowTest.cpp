@@ -77,13 +77,13 @@ std::vector<ControlRow> ExpectedControls(int scrollBarHeight) {
         QStringLiteral("bitrates(kbs): 8 16 24 32 40 48 56 64 80 96 112 128 144 160");
     return {
         {"QGroupBox", "input", {10, 10, 350, 60}, true, -1},
-        {"QPlainTextEdit", "", {20, 32, 310, 25}, false, -1},
+        {"QPlainTextEdit", "", {20, 32, 310, 25}, true, -1},
         {"QPushButton", "...", {332, 37, 20, 15}, true, -1},
         {"QGroupBox", "general", {10, 80, 350, 160}, true, -1},
         {"QPushButton", "make batch", {20, 105, 80, 20}, true, -1},
         {"QPushButton", "start", {120, 105, 80, 20}, true, -1},
         {"QLabel", "lame location:", {20, 140, 100, 20}, true, -1},
-        {"QLineEdit", "lame", {120, 137, 210, 25}, false, -1},
+        {"QLineEdit", "lame", {120, 137, 210, 25}, true, -1},
         {"QPushButton", "...", {332, 142, 20, 15}, true, -1},
         {"QLabel", "lame priority (0=idle, 4=highest):", {20, 180, 210, 20}, true, -1},
         {"QLabel", "4", {234, 180, 10, 20}, true, -1},
@@ -134,7 +134,12 @@ TEST_F(MainWindowTest, HasTheFortyThreeControlsInOrderWithTheirFirstStates) {
         SCOPED_TRACE("control " + std::to_string(i + 1) + " " + expected[i].text.toStdString());
         EXPECT_STREQ(controls[i]->metaObject()->className(), expected[i].className);
         EXPECT_EQ(TextOf(controls[i]), expected[i].text);
-        EXPECT_EQ(controls[i]->geometry(), expected[i].place);
+        // Too narrow for its text in the table, it takes 3 more pixels from the gap to its left
+        // and 11 from the gap to its right, as far as the next box.
+        const QRect place = expected[i].text == QStringLiteral("allow block types")
+                                ? QRect(398, 200, 124, 20)
+                                : expected[i].place;
+        EXPECT_EQ(controls[i]->geometry(), place);
         EXPECT_EQ(controls[i]->isEnabled(), expected[i].enabled);
         EXPECT_EQ(CheckStateOf(controls[i]), expected[i].checkState);
     }
@@ -275,6 +280,11 @@ TEST_P(MainWindowFontTest, GrowsTheTableByTheFontsCell) {
             EXPECT_EQ(actual.height(), scrollBarHeight);
             actual.setHeight(0);
         }
+        if (expected[i].text == QStringLiteral("allow block types")) {
+            // Widened for its text, on its line of the table.
+            actual.setLeft(int(std::lround(401 * factor)));
+            actual.setWidth(int(std::lround(110 * factor)));
+        }
         EXPECT_TRUE(IsScaled(expected[i].place, factor, actual, slack)) << Describe(actual);
         EXPECT_EQ(controls[i]->font(), QApplication::font());
     }
@@ -334,11 +344,15 @@ TEST_P(MainWindowFontTest, EveryTextFitsItsBoxOrShowsWholeAsToolTip) {
             EXPECT_EQ(control->toolTip(), QString());
         }
     }
-    // The one text that the table leaves too little room up to 13 pt; from 16 pt on, the
-    // rounding of the larger cell gives it the pixels it lacks.
-    const QStringList tooLong =
-        GetParam() < 16 ? QStringList{QStringLiteral("allow block types")} : QStringList{};
-    EXPECT_EQ(cut, tooLong);
+    EXPECT_EQ(cut, QStringList());
+    // The control widened for its text keeps clear of its neighbours.
+    const QRect widened = Control<QCheckBox>("BlockTypesCheck")->geometry();
+    for (const QWidget* other : ControlsOf(window)) {
+        const QRect there = other->geometry();
+        if (there != widened && !there.contains(widened)) {
+            EXPECT_FALSE(there.intersects(widened)) << TextOf(other).toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowFontTest, testing::Values(9, 11, 13, 16, 20),

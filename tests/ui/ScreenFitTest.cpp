@@ -1,48 +1,61 @@
-// The main window on a laptop's screen of 1366x768 at the desktop fonts people set there: with
-// its frame it fits the screen's available area, and its font shrinks with the table, so every
-// text keeps the room the table gives it.
+// The main window on a laptop's screen of 1366x768 at the desktop fonts and scalings people set
+// there: with its frame it fits the screen's available area, below the table's own size where it
+// must, and its font shrinks with the table, so every text stays whole.
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QScreen>
 #include <QTest>
 
+#include "TextFitsBox.h"
 #include "UiTestFixture.h"
+
+#ifndef ONDRIX_SCREEN_SCALE
+#define ONDRIX_SCREEN_SCALE 100
+#endif
 
 namespace {
 
+constexpr double kScale = ONDRIX_SCREEN_SCALE / 100.0;
+
 class ScreenFitTest : public UiTestFixture, public testing::WithParamInterface<int> {};
 
-TEST_P(ScreenFitTest, TheWindowAndItsFrameFitTheScreenWithEveryTextInItsCell) {
+TEST_P(ScreenFitTest, TheWindowAndItsFrameFitTheScreenWithEveryTextWhole) {
     const QFont desktop(QStringLiteral("DejaVu Sans"), GetParam());
     SetDesktopFont(desktop);
     TMainWindow* window = OpenWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_DOUBLE_EQ(window->devicePixelRatio(), kScale);
     const QRect available = window->screen()->availableGeometry();
-    ASSERT_EQ(available.size(), QSize(1366, 768));
+    ASSERT_EQ(available.size(), QSize(int(1366 / kScale), int(768 / kScale)));
 
-    if (GetParam() == 9) {
-        // The reference font: the table to the pixel, in the desktop's own font.
-        EXPECT_EQ(window->size(), QSize(741, 448));
-        EXPECT_EQ(window->font(), desktop);
-        return;
-    }
-    EXPECT_LE(window->frameGeometry().width(), available.width());
-    EXPECT_LE(window->frameGeometry().height(), available.height());
-    // The cap leaves no more than the frame's room free.
-    EXPECT_GE(window->height() + CellScale::kFrameRoom.height(), available.height() - 1);
-    EXPECT_LT(window->font().pointSizeF(), desktop.pointSizeF());
-    // The table grew by its width over 741; the font's cell grew no more.
-    const double factor = window->width() / 741.0;
-    const QFontMetrics metrics(window->font());
-    EXPECT_LE(metrics.height(), 14 * factor);
-    EXPECT_LE(metrics.averageCharWidth(), 6 * factor);
+    QStringList cut;
     for (QWidget* control : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (control->isWindow()) {
             continue;  // the right-click menu, a window of its own in the desktop's font
         }
         EXPECT_EQ(control->font(), window->font()) << control->objectName().toStdString();
+        if (!TextFitsBox(control)) {
+            cut << control->property("text").toString();
+        }
     }
+    EXPECT_EQ(cut, QStringList());
+    if (GetParam() == 9 && kScale == 1.0) {
+        // The reference font: the table to the pixel, in the desktop's own font.
+        EXPECT_EQ(window->size(), QSize(741, 448));
+        EXPECT_EQ(window->font(), desktop);
+        return;
+    }
+    EXPECT_LE(window->width() + CellScale::kFrameRoom.width(), available.width());
+    EXPECT_LE(window->height() + CellScale::kFrameRoom.height(), available.height());
+    // The cap leaves no more than the frame's room free.
+    EXPECT_GE(window->height() + CellScale::kFrameRoom.height(), available.height() - 1);
+    EXPECT_LT(window->font().pointSizeF(), desktop.pointSizeF());
+    // The table grew, or shrank, by its width against 741; the font's cell no more.
+    const double factor = window->width() / 741.0;
+    const QFontMetrics metrics(window->font());
+    EXPECT_LE(metrics.height(), 14 * factor);
+    EXPECT_LE(metrics.averageCharWidth(), 6 * factor);
     // The widest group box still reaches the window's right-hand side, as in the table.
     int right = 0;
     for (const QGroupBox* group : window->findChildren<QGroupBox*>()) {
@@ -53,7 +66,8 @@ TEST_P(ScreenFitTest, TheWindowAndItsFrameFitTheScreenWithEveryTextInItsCell) {
 
 INSTANTIATE_TEST_SUITE_P(LaptopFonts, ScreenFitTest, testing::Values(9, 16, 20),
                          [](const testing::TestParamInfo<int>& row) {
-                             return std::to_string(row.param) + "pt";
+                             return std::to_string(row.param) + "pt_at" +
+                                    std::to_string(ONDRIX_SCREEN_SCALE);
                          });
 
 }  // namespace

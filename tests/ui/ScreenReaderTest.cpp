@@ -44,6 +44,29 @@ struct Reference {
     QString path;
 };
 
+// One event an object sent, as a screen reader hears it: "TextChanged", "insert", the text.
+struct Event {
+    QString path;
+    QString kind;
+    QString detail;
+    QString value;
+};
+
+// Every object event the accessibility bus carries to the test.
+class EventRecorder : public QObject {
+    Q_OBJECT
+
+  public:
+    std::vector<Event> events;
+
+  public slots:
+    void Heard(const QDBusMessage& message) {
+        const QVariantList arguments = message.arguments();
+        events.push_back({message.path(), message.member(), arguments.value(0).toString(),
+                          arguments.value(3).value<QDBusVariant>().variant().toString()});
+    }
+};
+
 class ScreenReaderTest : public testing::Test {
   protected:
     // The windows shown, and the program as the registry lists it.
@@ -136,6 +159,65 @@ class ScreenReaderTest : public testing::Test {
         return found;
     }
 
+    // The object of that role and name in the program's window of that title.
+    Reference Find(const QString& title, const QString& role, const QString& name) const {
+        for (const Reference& window : Children(application_)) {
+            if (Name(window) == title) {
+                return Find(window, role, name);
+            }
+        }
+        return {};
+    }
+    Reference Find(const Reference& object, const QString& role, const QString& name) const {
+        if (RoleName(object) == role && Name(object) == name) {
+            return object;
+        }
+        for (const Reference& child : Children(object)) {
+            if (Reference found = Find(child, role, name); !found.path.isEmpty()) {
+                return found;
+            }
+        }
+        return {};
+    }
+    bool Focused(const Reference& object) const {
+        constexpr uint kFocused = 12;  // ATSPI_STATE_FOCUSED
+        const QDBusMessage reply = Call(object, kAccessible, QStringLiteral("GetState"));
+        const auto words = qdbus_cast<QList<uint>>(reply.arguments().value(0));
+        return !words.isEmpty() && (words.first() & (1u << kFocused)) != 0;
+    }
+    // Asks the registry for every object event, as a screen reader does, and listens to them.
+    bool ListenToEvents() {
+        for (const char* kind : {"PropertyChange", "TextChanged", "StateChanged"}) {
+            if (!a11y_.Client().connect(
+                    QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                    QString::fromLatin1(kind), &recorder_, SLOT(Heard(QDBusMessage)))) {
+                return false;
+            }
+        }
+        const QDBusMessage reply = Call({kRegistry, QStringLiteral("/org/a11y/atspi/registry")},
+                                        kRegistry, QStringLiteral("RegisterEvent"),
+                                        {QStringLiteral("object:"), QStringList(), QString()});
+        // The program hears of the listener before it answers a later call.
+        return reply.type() == QDBusMessage::ReplyMessage && !Children(application_).empty();
+    }
+    // Waits for an event of that object, kind and detail; the events before it are left in
+    // the record.
+    const Event* AwaitEvent(const Reference& object, const QString& kind, const QString& detail) {
+        const Event* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const Event& event : recorder_.events) {
+                    if (event.path == object.path && event.kind == kind && event.detail == detail) {
+                        found = &event;
+                    }
+                }
+                return found != nullptr;
+            },
+            kWaitMs);
+        return found;
+    }
+    void Tell(const QString& line) { windows_.write((line + u'\n').toUtf8()); }
+
     bool StartRegistry() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), a11y_.Address());
@@ -172,6 +254,7 @@ class ScreenReaderTest : public testing::Test {
     QProcess registry_;
     QProcess windows_;
     Reference application_;
+    EventRecorder recorder_;
 };
 
 TEST_F(ScreenReaderTest, HearsFramesWithTheirTitlesANamedProgressBarAndTheWholeFileLine) {
@@ -199,6 +282,42 @@ TEST_F(ScreenReaderTest, HearsTheBrowseButtonsByWhatTheyDo) {
     }
     EXPECT_FALSE(main.contains(QStringLiteral("push button: ...")))
         << main.join(u'\n').toStdString();
+}
+
+// In a batch, each file's LAME window opens with the focus on the line that names its file, not
+// on its log; a new place is announced, and the log grows by the encoder's new lines alone.
+TEST_F(ScreenReaderTest, TheLameWindowSaysItsFileAndItsLogGrowsByItsNewLines) {
+    const Reference place = Find(QStringLiteral("LAME"), QStringLiteral("label"),
+                                 QStringLiteral("take %2 of %3.wav, 3 of 12"));
+    const Reference log =
+        Find(QStringLiteral("LAME"), QStringLiteral("text"), QStringLiteral("encoder output"));
+    ASSERT_FALSE(place.path.isEmpty())
+        << WindowTree(QStringLiteral("LAME")).join(u'\n').toStdString();
+    ASSERT_FALSE(log.path.isEmpty())
+        << WindowTree(QStringLiteral("LAME")).join(u'\n').toStdString();
+    EXPECT_TRUE(Focused(place));
+    EXPECT_FALSE(Focused(log));
+    ASSERT_TRUE(ListenToEvents());
+
+    Tell(QStringLiteral("place part2.wav 2 3"));
+    // The event names the object; a screen reader then asks for its new name.
+    ASSERT_NE(
+        AwaitEvent(place, QStringLiteral("PropertyChange"), QStringLiteral("accessible-name")),
+        nullptr);
+    EXPECT_EQ(Name(place).toStdString(), "part2.wav, 2 of 3");
+
+    Tell(QStringLiteral("output first line"));
+    ASSERT_NE(AwaitEvent(log, QStringLiteral("TextChanged"), QStringLiteral("insert")), nullptr);
+    recorder_.events.clear();
+    Tell(QStringLiteral("output second line"));
+    const Event* added = AwaitEvent(log, QStringLiteral("TextChanged"), QStringLiteral("insert"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->value.contains(QStringLiteral("first line"))) << added->value.toStdString();
+    EXPECT_TRUE(added->value.contains(QStringLiteral("second line"))) << added->value.toStdString();
+    for (const Event& event : recorder_.events) {
+        EXPECT_FALSE(event.path == log.path && event.detail == QStringLiteral("delete"))
+            << event.value.toStdString();
+    }
 }
 
 }  // namespace
