@@ -23,10 +23,12 @@ BatchRow::BatchRow(QWidget* parent) : QFrame(parent), output_(std::make_unique<E
     widgets_.timeLeft = new QLabel(this);
     widgets_.timeLeft->setObjectName(QStringLiteral("TimeLeft"));
     // As wide as its widest text, so that the bars of all rows line up whatever each says.
-    const QFontMetrics metrics = widgets_.timeLeft->fontMetrics();
-    widgets_.timeLeft->setMinimumWidth(
-        std::max(metrics.horizontalAdvance(TimeLeftText(std::nullopt)),
-                 metrics.horizontalAdvance(TimeLeftText(99 * 3600))));
+    int widest = 0;
+    for (const std::optional<int> seconds : {std::optional<int>(), std::optional<int>(99 * 3600)}) {
+        widgets_.timeLeft->setText(TimeLeftText(seconds));
+        widest = std::max(widest, widgets_.timeLeft->sizeHint().width());
+    }
+    widgets_.timeLeft->setMinimumWidth(widest);
     layout->addWidget(widgets_.place, 3);
     layout->addWidget(widgets_.progress, 2);
     layout->addWidget(widgets_.timeLeft, 1);

@@ -14,6 +14,7 @@
 
 #include "BatchEstimate.h"
 #include "BatchRow.h"
+#include "CellScale.h"
 #include "FrameAccessible.h"
 #include "TimeLeftText.h"
 
@@ -23,8 +24,9 @@ namespace {
 constexpr int kLoggedLines = 200;
 // Rows shown without scrolling; more places scroll.
 constexpr int kVisibleRows = 6;
-// The console's height, in lines of its font.
+// The console's height, in lines of its font, and the least it shrinks to on a small screen.
 constexpr int kConsoleLines = 8;
+constexpr int kLeastConsoleLines = 3;
 constexpr int kRowCharacters = 72;
 // The batch bar counts in hundredths of a file, as the encoders report their progress.
 constexpr int kBarStepsPerFile = 100;
@@ -93,9 +95,10 @@ void BatchWindow::CreateRows(std::size_t places) {
     // row's wider frame; the rest scroll.
     const int shown = std::min(static_cast<int>(places), kVisibleRows);
     rows_.front()->SetPicked(true);
-    const int rowHeight = rows_.front()->sizeHint().height();
+    const int rowHeight = rows_.front()->sizeHint().height() + rows->spacing();
     rows_.front()->SetPicked(false);
-    scroll->setMinimumHeight(shown * rowHeight + (shown - 1) * rows->spacing());
+    scroll->setMinimumHeight(rowHeight);
+    roomBeyondMinimum_ += (shown - 1) * rowHeight;
     layout()->addWidget(scroll);
 }
 
@@ -109,7 +112,9 @@ void BatchWindow::CreateConsole() {
     // Reached by Tab to read it back, never given the focus when the window opens.
     widgets_.console->setFocusPolicy(Qt::TabFocus);
     widgets_.console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    widgets_.console->setMinimumHeight(kConsoleLines * widgets_.console->fontMetrics().height());
+    const int line = widgets_.console->fontMetrics().lineSpacing();
+    widgets_.console->setMinimumHeight(kLeastConsoleLines * line);
+    roomBeyondMinimum_ += (kConsoleLines - kLeastConsoleLines) * line;
     widgets_.console->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     layout()->addWidget(widgets_.console);
 }

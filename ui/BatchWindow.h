@@ -69,6 +69,8 @@ class BatchWindow : public QWidget {
     std::size_t count_ = 0;
     QElapsedTimer elapsed_;
     QTimer redrawTimer_;
+    // The height the rows and the console take beyond their least, where the screen has it.
+    int roomBeyondMinimum_ = 0;
     bool stopAsked_ = false;
     bool finished_ = false;
     struct {

@@ -3,9 +3,11 @@
 // must, and its font shrinks with the table, so every text stays whole.
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
+#include "BatchWindow.h"
 #include "TextFitsBox.h"
 #include "UiTestFixture.h"
 
@@ -69,5 +71,43 @@ INSTANTIATE_TEST_SUITE_P(LaptopFonts, ScreenFitTest, testing::Values(9, 16, 20),
                              return std::to_string(row.param) + "pt_at" +
                                     std::to_string(ONDRIX_SCREEN_SCALE);
                          });
+
+#if ONDRIX_SCREEN_SCALE == 100
+// The batch window of sixteen encoders at once, on the laptop's screen unscaled: it fits with its
+// frame, its rows scroll rather than push it past the screen, and every text it shows is whole.
+class BatchWindowFitTest : public UiTestFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(BatchWindowFitTest, FitsTheScreenWithEveryTextWhole) {
+    SetDesktopFont(QFont(QStringLiteral("DejaVu Sans"), GetParam()));
+    constexpr std::size_t kJobs = 16;
+    BatchWindow window(kJobs);
+    for (RunId run = 1; run <= kJobs; ++run) {
+        window.AddRun(run);
+        window.ShowBatchPlace(run, {"Song " + std::to_string(run) + ".wav", run, 120});
+    }
+    window.EndRun(1);
+    window.FileFinished();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* line = window.findChild<QLabel*>(QStringLiteral("BatchLine"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith("1 of 120 files done"); }));
+
+    const QRect available = window.screen()->availableGeometry();
+    EXPECT_LE(window.width() + CellScale::kFrameRoom.width(), available.width());
+    EXPECT_LE(window.height() + CellScale::kFrameRoom.height(), available.height());
+    QStringList cut;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->isVisibleTo(&window) && !TextFitsBox(control)) {
+            cut << control->property("text").toString();
+        }
+    }
+    EXPECT_EQ(cut, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopFonts, BatchWindowFitTest, testing::Values(9, 16, 20),
+                         [](const testing::TestParamInfo<int>& row) {
+                             return std::to_string(row.param) + "pt";
+                         });
+#endif
 
 }  // namespace
