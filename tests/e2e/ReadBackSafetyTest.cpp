@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "DiskCase.h"
-#include "Ext4Image.h"
+#include "FullDiskSweep.h"
 #include "Mp3Decoder.h"
 #include "RealBatchTest.h"
 #include "RunLame.h"
@@ -250,53 +250,43 @@ class ReadBackFullDisk : public RealBatchTest, public testing::WithParamInterfac
 // final name and let the source go; anything less stays under its produced name, an empty one
 // not at all.
 TEST_P(ReadBackFullDisk, TheSourceStaysUnlessTheMp3IsWhole) {
-    const std::string reference = scratch_.File("reference.wav");
-    WriteSoundFile(reference, GetParam().source);
-    const std::string sourceBytes = ReadFile(reference);
-    ASSERT_EQ(RunLame(GetParam().options, reference, scratch_.File("whole.mp3")), 0);
-    const std::string whole = ReadFile(scratch_.File("whole.mp3"));
-    Ext4Image disk(scratch_.File("disk.img"), dir_.File("disk"));
-    if (!disk.Mounted()) {
+    FullDiskSweep sweep(scratch_, dir_.File("disk"), GetParam());
+    if (!sweep.Mounted()) {
         GTEST_SKIP() << "making and mounting an ext4 image needs root";
     }
     host_.command = CommandLine::Command("lame", std::string(" ") + GetParam().options);
     host_.replaceOriginal = true;
-    const std::string source = disk.Path() + "/song.wav";
-    int cut = 0;
-    int replaced = 0;
-    for (const std::uint64_t want : Ext4Image::FreeSizesAround(whole.size())) {
+    const std::string source = sweep.DiskPath() + "/song.wav";
+    const auto clear = [&] {
         for (const char* name : {"song.wav", "song.wav.mp3", "song.mp3"}) {
-            std::filesystem::remove(disk.Path() + "/" + name);
+            std::filesystem::remove(sweep.DiskPath() + "/" + name);
         }
-        dir_.Write("disk/song.wav", sourceBytes);
-        const std::uint64_t free = disk.LeaveFree(want);
-        SCOPED_TRACE(std::to_string(free) + " bytes free");
+        dir_.Write("disk/song.wav", sweep.SourceBytes());
+    };
+    sweep.Run(clear, [&] {
         RunBatchFast(source);
 
-        std::map<std::string, std::string> left = FolderContents(disk.Path());
+        std::map<std::string, std::string> left = FolderContents(sweep.DiskPath());
         left.erase("filler");
         left.erase("lost+found");
         const FileResult result = host_.endedBatches.back().at(0).result;
         if (left.contains("song.mp3")) {
-            ++replaced;
-            EXPECT_EQ(left, (std::map<std::string, std::string>{{"song.mp3", whole}}));
+            EXPECT_EQ(left, (std::map<std::string, std::string>{{"song.mp3", sweep.Whole()}}));
             EXPECT_EQ(result, FileResult::Converted);
-            continue;
+            return true;
         }
-        ++cut;
         EXPECT_NE(result, FileResult::Converted);
-        EXPECT_EQ(left.at("song.wav"), sourceBytes);
+        EXPECT_EQ(left.at("song.wav"), sweep.SourceBytes());
         left.erase("song.wav");
         // A cut output keeps its produced name; an empty one is removed.
         if (left.contains("song.wav.mp3")) {
             EXPECT_GT(left.at("song.wav.mp3").size(), 0u);
-            EXPECT_NE(left.at("song.wav.mp3"), whole);
+            EXPECT_NE(left.at("song.wav.mp3"), sweep.Whole());
             left.erase("song.wav.mp3");
         }
         EXPECT_TRUE(left.empty());
-    }
-    EXPECT_GT(cut, 0);
-    EXPECT_GT(replaced, 0);
+        return false;
+    });
 }
 
 // Frames of 384 bytes at 48 kHz and 128 kbps meet the disk's 1 KiB blocks every 3 KiB, so some

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DiskCase.h"
-#include "Ext4Image.h"
+#include "FullDiskSweep.h"
 #include "PrintVerdict.h"
 #include "RunLame.h"
 #include "SoundChunks.h"
@@ -338,31 +338,25 @@ class JudgeOutputFullDisk : public JudgeOutputTest, public testing::WithParamInt
 // loses frames, a frame's tail or its tag's update, and exits 0 for some of that. Only an output
 // as whole as the one made on a roomy disk may match.
 TEST_P(JudgeOutputFullDisk, OnlyAWholeOutputMatches) {
-    const std::string source = dir_.File("source.wav");
-    WriteSoundFile(source, GetParam().source);
-    const std::string whole = Encode(GetParam().options, source);
-    Ext4Image disk(dir_.File("disk.img"), dir_.File("disk"));
-    if (!disk.Mounted()) {
+    FullDiskSweep sweep(dir_, dir_.File("disk"), GetParam());
+    if (!sweep.Mounted()) {
         GTEST_SKIP() << "making and mounting an ext4 image needs root";
     }
-    const std::string mp3 = disk.Path() + "/out.mp3";
-    int cut = 0;
-    int matched = 0;
-    for (const std::uint64_t want : Ext4Image::FreeSizesAround(whole.size())) {
-        std::filesystem::remove(mp3);
-        const std::uint64_t free = disk.LeaveFree(want);
-        // Whatever its exit status: on a full disk it exits 0 as often as not.
-        ASSERT_TRUE(RunLame(GetParam().options, source, mp3).has_value());
-        const bool isWhole = ReadFile(mp3) == whole;
-        const Verdict verdict = JudgeOutput(source, mp3).verdict;
-        SCOPED_TRACE(std::to_string(free) + " bytes free, " +
-                     std::to_string(std::filesystem::file_size(mp3)) + " written");
-        EXPECT_EQ(verdict == Verdict::Matches, isWhole) << testing::PrintToString(verdict);
-        cut += isWhole ? 0 : 1;
-        matched += verdict == Verdict::Matches ? 1 : 0;
-    }
-    EXPECT_GT(cut, 0);
-    EXPECT_GT(matched, 0);
+    const std::string mp3 = sweep.DiskPath() + "/out.mp3";
+    sweep.Run([&] { std::filesystem::remove(mp3); },
+              [&] {
+                  // Whatever its exit status: on a full disk it exits 0 as often as not.
+                  if (!RunLame(GetParam().options, sweep.Source(), mp3)) {
+                      ADD_FAILURE() << "the encoder did not run";
+                      return false;
+                  }
+                  const bool isWhole = ReadFile(mp3) == sweep.Whole();
+                  const Verdict verdict = JudgeOutput(sweep.Source(), mp3).verdict;
+                  SCOPED_TRACE(std::to_string(std::filesystem::file_size(mp3)) + " written");
+                  EXPECT_EQ(verdict == Verdict::Matches, isWhole)
+                      << testing::PrintToString(verdict);
+                  return verdict == Verdict::Matches;
+              });
 }
 
 // Frames of 384 bytes at 48 kHz and 128 kbps meet the disk's 1 KiB blocks every 3 KiB, those of
