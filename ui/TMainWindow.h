@@ -1,9 +1,9 @@
 #pragma once
 // The program's window: the 100 ms tick, the four button commands, and the settings kept in the
 // profile; it is the conversion's host. Its controls are MainForm's, their states FormStates',
-// the input's text InputField's, drops DropTarget's and the file dialog FileChooser's; running a
-// batch and reporting it are left to the Conversion it owns, the frame and its look to
-// TColorWindow.
+// the input's text InputField's, drops DropTarget's, the file dialog FileChooser's and the menu's
+// "encode on all cores" AllCoresChoice's; running a batch and reporting it are left to the
+// Conversion it owns, the frame and its look to TColorWindow.
 
 #include <QDBusConnection>
 #include <QMessageBox>
