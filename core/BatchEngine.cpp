@@ -194,8 +194,15 @@ std::optional<FileResult> BatchEngine::Launch(InFlightFile& file) {
     if (file.source && !file.source->regularFile) {
         return FileResult::NotRegularFile;
     }
+    // An output that could never take its final name is not made, so that a second batch over
+    // a folder another one has converted (or is converting) encodes none of its files again.
+    const std::string produced = ProducedName(file.place.name);
+    if (FinalName(produced) != produced &&
+        services_.LfnNameTaken(state_.InputDir + FinalName(produced))) {
+        return FileResult::FinalNameTaken;
+    }
     // The output is ours before the encoder starts: whatever stood at its name stays untouched.
-    const CreateFailure failure = services_.LfnCreateNew(ProducedName(input));
+    const CreateFailure failure = services_.LfnCreateNew(state_.InputDir + produced);
     if (failure != CreateFailure::None) {
         return ResultOf(failure);
     }

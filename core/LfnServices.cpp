@@ -186,6 +186,11 @@ bool LfnServices::LfnNoRoom(const std::string& path) const {
            static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize < kWriteBytes;
 }
 
+bool LfnServices::LfnNameTaken(const std::string& name) const {
+    struct stat info;
+    return lstat(name.c_str(), &info) == 0;
+}
+
 const std::string& LfnServices::LfnLongName(const std::string& path) {
     // Links stay as picked, so that outputs land beside what the user chose.
     const std::string cleaned = CleanAbsolutePath(path);

@@ -29,6 +29,9 @@ class LfnServices {
     // Whether the file system that holds `path` (a file or a name to be) has no room left:
     // less free than an encoder's write. Sets no failure flag.
     bool LfnNoRoom(const std::string& path) const;
+    // Whether anything stands at `name`, a link even to nothing included: what a rename that
+    // never replaces would refuse. Sets no failure flag.
+    bool LfnNameTaken(const std::string& name) const;
     // The absolute, cleaned form of an existing path, its links kept as they are; on failure
     // the buffer keeps its text.
     const std::string& LfnLongName(const std::string& path);

@@ -482,6 +482,8 @@ TEST_F(BatchCliTest, TwoRunsOverOneFolderAtOnceConvertEachFileOnce) {
         EXPECT_EQ(conversions["in/" + name], 1) << name;
         EXPECT_TRUE(Exists(In(name)));
         ExpectWholeMp3(In(std::filesystem::path(name).replace_extension(".mp3")), 1.0, dir_);
+        // Nor was any encoded a second time beside it.
+        EXPECT_FALSE(Exists(In(name + ".mp3"))) << name;
     }
 }
 

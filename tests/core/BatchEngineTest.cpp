@@ -137,7 +137,8 @@ class BatchEngineTest : public testing::Test {
 };
 
 // One character a tick: '.' no encoder runs, 'r' an encoder runs, 'B' begins a batch over
-// the test folder (no tick). The row lists the ticks (counted from 1) on which a launch happens.
+// the test folder (no tick), 'x' takes the MP3s made so far away (no tick), so that a later batch
+// over the folder encodes its files again. The row lists the ticks (counted from 1) on which a launch happens.
 // A script with 'v' holds the verdicts back until each 'v' (no tick) gives them; its row may
 // list the ticks on which an output was sent to be judged.
 struct TickCase {
@@ -167,6 +168,12 @@ TEST_P(BatchTickTest, LaunchesOnExpectedTicks) {
         }
         if (c == 'v') {
             judge_.AnswerAll();
+            continue;
+        }
+        if (c == 'x') {
+            for (const char* name : {"1.mp3", "2.mp3", "3.mp3"}) {
+                std::filesystem::remove(dir_.File(name));
+            }
             continue;
         }
         launcher_.running = c == 'r';
@@ -206,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, BatchTickTest,
                                                   "........."
                                                   "........."
                                                   "........."
-                                                  "B.",
+                                                  "xB.",
                                                   {8, 17, 26, 36}},
                                          // Tick 17 acts on 1.wav, whose unfinished output
                                          // stands at its produced name: it is passed over.
@@ -545,7 +552,9 @@ TEST_P(FinishFileTest, DecidesAndLeavesExactlyTheseFiles) {
         }
     }
     EXPECT_EQ(FolderContents(dir_.Path()), expected);
-    const bool launches = c.result != FileResult::ProducedNameTaken;
+    const bool takenBeforeLaunch = c.result == FileResult::ProducedNameTaken ||
+                                   (c.result == FileResult::FinalNameTaken && !c.whileEncoding);
+    const bool launches = !takenBeforeLaunch;
     EXPECT_EQ(launcher_.requests.size(), launches ? 1u : 0u);
     EXPECT_EQ(host_.launched.size(), launches ? 1u : 0u);
     const bool tellsUser = c.result == FileResult::NotErased;
@@ -651,9 +660,9 @@ INSTANTIATE_TEST_SUITE_P(
                Verdict::HeaderDisagrees, FileResult::HeaderDisagrees,
                {{"song.wav", kSong}, {"song.mp3", "MP3"}}),
         FinishCase{"HeaderAtOddsWithTheSoundAndFinalNameTaken",
-                   [](const TempDir& d) { Write(d, "song.mp3", "older mp3"); },
-                   RunOutcome::Succeeded,
                    {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir& d, const std::string&) { Write(d, "song.mp3", "older mp3"); },
                    true,
                    FileResult::FinalNameTaken,
                    {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}, {"song.mp3", "older mp3"}},
@@ -691,13 +700,31 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    FileResult::NotWholeMp3,
                    {{"song.wav", kSong}, {"song.wav.mp3", "MP3 cut"}}},
-        FinishCase{"FinalNameTaken",
+        // Another batch over the folder may give the final name its file while this one runs.
+        FinishCase{"FinalNameTakenDuringRun",
+                   {},
+                   RunOutcome::Succeeded,
+                   [](const TempDir& d, const std::string&) { Write(d, "song.mp3", "older mp3"); },
+                   true,
+                   FileResult::FinalNameTaken,
+                   {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}, {"song.mp3", "older mp3"}}},
+        // An output that could never take its name is not made: nothing is encoded twice.
+        FinishCase{"FinalNameTakenBeforeLaunch",
                    [](const TempDir& d) { Write(d, "song.mp3", "older mp3"); },
                    RunOutcome::Succeeded,
                    {},
                    true,
                    FileResult::FinalNameTaken,
-                   {{"song.wav", kSong}, {"song.wav.mp3", "MP3"}, {"song.mp3", "older mp3"}}},
+                   {{"song.wav", kSong}, {"song.mp3", "older mp3"}}},
+        FinishCase{"DanglingLinkAtFinalNameBeforeLaunch",
+                   [](const TempDir& d) {
+                       std::filesystem::create_symlink(d.File("nowhere.mp3"), d.File("song.mp3"));
+                   },
+                   RunOutcome::Succeeded,
+                   {},
+                   true,
+                   FileResult::FinalNameTaken,
+                   {{"song.wav", kSong}, {"song.mp3", "-> nowhere.mp3"}}},
         FinishCase{"SourceSwappedDuringRun",
                    {},
                    RunOutcome::Succeeded,
@@ -1017,9 +1044,10 @@ TEST_F(BatchEngineTest, ReplaceOriginalDeletesSourcesOnlyAfterGoodRunAndRename) 
     EXPECT_FALSE(Exists(dir_.File("good.wav")));
     EXPECT_TRUE(Exists(dir_.File("good.mp3")));
 
+    // Its output could never take its name, so none was made.
     EXPECT_TRUE(Exists(dir_.File("taken.wav")));
     EXPECT_EQ(ReadFile(dir_.File("taken.mp3")), "older mp3");
-    EXPECT_TRUE(Exists(dir_.File("taken.wav.mp3")));
+    EXPECT_FALSE(Exists(dir_.File("taken.wav.mp3")));
     EXPECT_TRUE(host_.eraseFailures.empty());
 }
 

@@ -73,7 +73,8 @@ TEST_F(BatchConversionTest, ExistingMp3IsNeverOverwritten) {
     RunBatch(source);
     EXPECT_EQ(ReadFile(existing), "an older, precious mp3");
     EXPECT_TRUE(Exists(source));
-    ExpectValidMp3(dir_.File("SONG.WAV.mp3"));
+    // An output that could never take its name is not made.
+    EXPECT_FALSE(Exists(dir_.File("SONG.WAV.mp3")));
 }
 
 TEST_F(BatchConversionTest, FailingEncoderDeletesNoSource) {

@@ -473,7 +473,7 @@ TEST_F(MainWindowConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
     watch.places.sort();
     EXPECT_EQ(watch.places,
               (QStringList{"1.wav, 1 of 8", "2.wav, 2 of 8", "4.wav, 4 of 8", "5.wav, 5 of 8",
-                           "6.wav, 6 of 8", "7.wav, 7 of 8", "8.wav, 8 of 8"}));
+                           "6.wav, 6 of 8", "7.wav, 7 of 8"}));
     for (const char* name : {"1", "2", "4", "6", "7"}) {
         SCOPED_TRACE(name);
         EXPECT_NEAR(DecodedStereoFrames(File(std::string(name) + ".mp3"), Home().File("out.wav")),
@@ -481,7 +481,7 @@ TEST_F(MainWindowConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
     }
     const QStringList left = QDir(Folder()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{"1.mp3", "2.mp3", "3.wav", "3.wav.mp3", "4.mp3", "5.wav",
-                                 "5.wav.mp3", "6.mp3", "7.mp3", "8.mp3", "8.wav", "8.wav.mp3"}));
+                                 "5.wav.mp3", "6.mp3", "7.mp3", "8.mp3", "8.wav"}));
     EXPECT_EQ(ReadFile(File("3.wav.mp3")), "an earlier result");
     EXPECT_EQ(ReadFile(File("5.wav")), "just some notes, no sound");
     EXPECT_EQ(ReadFile(File("8.mp3")), "kept");
