@@ -29,14 +29,37 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Every step with its time goes to a trace, kept with the rest of the evidence on failure.
+exec {trace}>"$work/trace.log"
+BASH_XTRACEFD=$trace
+PS4='+ $EPOCHREALTIME ${LINENO}: '
+set -x
 fail() {  # also shows the windows on the screen and what the program wrote to its error output
+    set +x
     echo "FAIL: $*" >&2
     for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
         echo "window on the screen: $(xdotool getwindowname "$id" 2>/dev/null)" >&2
     done
     echo "active: $(xdotool getactivewindow getwindowname 2>/dev/null)" >&2
     cat "$work/ondrix.log" >&2 2>/dev/null || true
+    keep_evidence
     exit 1
+}
+# The screen, every window's place and state, and the logs, in a folder beside the test's run that
+# outlives it.
+keep_evidence() {
+    local kept
+    kept="$(mktemp -d "$PWD/desktop_test-failure.XXXXXX")" || return 0
+    xwd -root -silent -out "$kept/screen.xwd" 2>/dev/null || true
+    xwininfo -root -tree >"$kept/windows.txt" 2>&1 || true
+    for id in $(xdotool search --name '.' 2>/dev/null); do
+        echo "== $id $(xdotool getwindowname "$id" 2>/dev/null)"
+        xwininfo -id "$id" -stats 2>&1 | grep -E 'Map State|Absolute|Width|Height'
+        xprop -id "$id" _NET_WM_STATE WM_STATE WM_TRANSIENT_FOR 2>&1
+    done >"$kept/search.txt"
+    xprop -root _NET_ACTIVE_WINDOW _NET_CLIENT_LIST_STACKING >"$kept/root.txt" 2>&1 || true
+    cp "$work"/*.log "$kept/" 2>/dev/null || true
+    echo "evidence kept in $kept" >&2
 }
 wait_for() {  # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s
     local tries=$(($1 * 10))
@@ -63,15 +86,21 @@ click() {  # click X Y: a left click at client coordinates of the main window
 file_dialog() { xdotool search --onlyvisible --name '^choose (input file|lame location)$' 2>/dev/null | head -n 1; }
 active_is() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 dialog_active() { active_is "$(file_dialog)"; }
-dialog_gone() { [ -z "$(file_dialog)" ] && active_is "$window"; }
+# Destroyed, not only hidden: the program destroys the dialog once it has taken the answer.
+# While the hidden dialog still lives, a click on the window never reaches it (the dialog's list
+# of completions for the typed path may still hold the pointer); on a full machine that moment
+# lasts long enough for the next click to be lost.
+dialog_gone() { ! xwininfo -id "$1" >/dev/null 2>&1 && active_is "$window"; }
 choose_file() {  # choose_file PATH: answers the open dialog by typing the path
     # Keys go to the active window, so they are typed once the dialog is active; the next click
     # waits until it is gone and the window active again, as a window under a modal dialog
     # refuses input.
     wait_for 30 dialog_active || fail "no file dialog"
+    local dialog
+    dialog="$(file_dialog)"
     xdotool type --delay 5 "$1"
     xdotool key Return
-    wait_for 30 dialog_gone || fail "file dialog stayed open"
+    wait_for 30 dialog_gone "$dialog" || fail "file dialog stayed open"
 }
 make_wav() {  # make_wav PATH: 300 ms of silence, 44.1 kHz stereo
     python3 - "$1" <<'PY'
