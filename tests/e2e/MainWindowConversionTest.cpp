@@ -327,12 +327,18 @@ TEST_F(MainWindowConversionTest, AJudgementLetGoWhileTheLastFileIsReadBackIsNeve
         Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
         Control<QPlainTextEdit>("InputEdit")->setPlainText(QString::fromStdString(huge));
         Press("StartButton");
+        // The LAME window goes when the run has ended; the next tick sends its output to be
+        // judged. Other threads of the pool (Qt's own image conversions) may run before that, so
+        // a busy pool alone does not tell that the encoder has ended.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 window->TimerTick();
-                return QThreadPool::globalInstance()->activeThreadCount() > 0;
+                return window->Engine().State().LastName == "huge.wav" && LameWindows().empty();
             },
             kBatchTimeoutMs))
+            << "the encoder never ended";
+        window->TimerTick();
+        ASSERT_GT(QThreadPool::globalInstance()->activeThreadCount(), 0)
             << "the read-back never began";
         if (closed) {
             CloseWindow();
@@ -471,9 +477,8 @@ TEST_F(MainWindowConversionTest, FourEncodersAtOnceReplaceWhatTheChecksAllow) {
     EXPECT_EQ(watch.mostWindows, 1u);
     EXPECT_EQ(watch.mostRows, 4u);
     watch.places.sort();
-    EXPECT_EQ(watch.places,
-              (QStringList{"1.wav, 1 of 8", "2.wav, 2 of 8", "4.wav, 4 of 8", "5.wav, 5 of 8",
-                           "6.wav, 6 of 8", "7.wav, 7 of 8"}));
+    EXPECT_EQ(watch.places, (QStringList{"1.wav, 1 of 8", "2.wav, 2 of 8", "4.wav, 4 of 8",
+                                         "5.wav, 5 of 8", "6.wav, 6 of 8", "7.wav, 7 of 8"}));
     for (const char* name : {"1", "2", "4", "6", "7"}) {
         SCOPED_TRACE(name);
         EXPECT_NEAR(DecodedStereoFrames(File(std::string(name) + ".mp3"), Home().File("out.wav")),
