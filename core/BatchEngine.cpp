@@ -75,11 +75,14 @@ void BatchEngine::Interrupt() {
         return;
     }
     interrupted_ = true;
-    // A verdict still out would lead to a rename; it is no longer waited for.
+    // A verdict still out would lead to a rename; it is no longer waited for, and an output
+    // that waits to be judged is never sent.
     for (std::size_t i = 0; i < inFlight_.InFlight(); ++i) {
         InFlightFile& file = inFlight_[i];
         if (file.endTakenUp && !file.settled) {
-            judge_.Forget(file.judgement);
+            if (file.judgement != kNoJudgement) {
+                judge_.Forget(file.judgement);
+            }
             file.settled = FileResult::Stopped;
         }
     }
@@ -113,6 +116,7 @@ void BatchEngine::StepOneAtATime() {
     // The first tick without an encoder sends the output to be judged, so that the judgement
     // runs during the pause.
     TakeUpEndedRuns();
+    JudgeAwaiting();
     // The count stops at the pause while a verdict is awaited, so that it cannot wrap.
     if (state_.WaitTicks < kPauseTicks) {
         ++state_.WaitTicks;
@@ -144,11 +148,12 @@ void BatchEngine::StepOneAtATime() {
 void BatchEngine::StepInParallel() {
     // The launcher tells each run's end, so no pause is needed.
     TakeUpEndedRuns();
-    FinishReady();
+    SettleInFlight();
+    // A file being judged has left its job: the next encoder starts beside its read-back.
     while (state_.Converting && !searchExhausted_ && !interrupted_ && inFlight_.HasRoom()) {
         LaunchCurrentMatch();
         // A file that was not launched frees its job at once.
-        FinishReady();
+        SettleInFlight();
     }
     if (state_.Converting && (searchExhausted_ || interrupted_) && inFlight_.Empty()) {
         EndBatch();
@@ -234,12 +239,31 @@ void BatchEngine::TakeUpEnd(InFlightFile& file) {
         file.settled = ResultOf(outcome);
     } else if (emptyRemoved) {
         file.settled = FileResult::NotWholeMp3;
-    } else {
-        file.judgement = judge_.Judge(state_.InputDir + file.place.name, produced);
+    }
+    // Otherwise its output waits to be judged, so that no more read-backs run at once than
+    // there are jobs.
+}
+
+void BatchEngine::JudgeAwaiting() {
+    for (std::size_t i = 0; i < inFlight_.InFlight() && inFlight_.Judged() < inFlight_.Jobs();
+         ++i) {
+        InFlightFile& file = inFlight_[i];
+        if (file.AwaitsJudgement()) {
+            file.judgement = judge_.Judge(state_.InputDir + file.place.name,
+                                          state_.InputDir + ProducedName(file.place.name));
+        }
     }
 }
 
-void BatchEngine::FinishReady() {
+// A verdict taken frees a read-back for an output that waits.
+void BatchEngine::SettleInFlight() {
+    do {
+        JudgeAwaiting();
+    } while (FinishReady());
+}
+
+bool BatchEngine::FinishReady() {
+    bool finished = false;
     for (std::size_t i = 0; i < inFlight_.InFlight();) {
         if (!Ready(inFlight_[i])) {
             ++i;
@@ -247,11 +271,14 @@ void BatchEngine::FinishReady() {
         }
         InFlightFile file = inFlight_.Take(i);
         Finish(file);
+        finished = true;
     }
+    return finished;
 }
 
 bool BatchEngine::Ready(const InFlightFile& file) const {
-    return file.endTakenUp && (file.settled || judge_.Result(file.judgement));
+    return file.endTakenUp &&
+           (file.settled || (file.judgement != kNoJudgement && judge_.Result(file.judgement)));
 }
 
 void BatchEngine::Finish(InFlightFile& file) {

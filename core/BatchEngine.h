@@ -1,7 +1,8 @@
 #pragma once
 // Runs one input pattern as encoder runs, one step per 100 ms tick: one file at a time after a
-// pause of ticks, or several at once, each as soon as one of them ends. Owns the batch state;
-// the window, the launcher, the judge and the file services are borrowed.
+// pause of ticks, its verdict in before the next launch; or several encoders at once, each as
+// soon as one of them ends, their read-backs beside them. Owns the batch state; the window, the
+// launcher, the judge and the file services are borrowed.
 
 #include <cstdint>
 #include <map>
@@ -34,7 +35,8 @@ class BatchEngine {
     BatchEngine(LfnServices& services, EncoderLauncher& launcher, OutputJudge& judge,
                 BatchHost& host);
 
-    // How many encoders the next batch may run at once; 1 (the least) keeps to the ticks.
+    // How many encoders the next batch may run at once, and as many read-backs beside them; 1
+    // (the least) keeps to the ticks.
     void SetJobs(std::size_t jobs) { jobs_ = jobs; }
     std::size_t Jobs() const { return jobs_; }
 
@@ -62,8 +64,13 @@ class BatchEngine {
     std::optional<FileResult> Launch(InFlightFile& file);
     void TakeUpEndedRuns();
     void TakeUpEnd(InFlightFile& file);
-    // Finishes every file whose verdict is in, each once.
-    void FinishReady();
+    // Sends outputs that wait to be judged, in the batch's order, while fewer read-backs run
+    // than there are jobs.
+    void JudgeAwaiting();
+    // Judges and finishes until no file is left whose verdict is in.
+    void SettleInFlight();
+    // Finishes every file whose verdict is in, each once; true when it finished any.
+    bool FinishReady();
     bool Ready(const InFlightFile& file) const;
     void Finish(InFlightFile& file);
     FileResult FinishFile(InFlightFile& file);

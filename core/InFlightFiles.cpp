@@ -8,6 +8,16 @@ void InFlightFiles::Reset(std::size_t jobs) {
     files_.clear();
 }
 
+bool InFlightFiles::HasRoom() const {
+    return static_cast<std::size_t>(std::ranges::count_if(
+               files_, [](const InFlightFile& file) { return file.HoldsJob(); })) < jobs_;
+}
+
+std::size_t InFlightFiles::Judged() const {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        files_, [](const InFlightFile& file) { return file.judgement != kNoJudgement; }));
+}
+
 void InFlightFiles::Add(InFlightFile file) {
     files_.push_back(std::move(file));
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The files of a batch in flight, at most a set number, in the order they were handed on: each
-// with its run, what its source was at launch and how far its end has come. Launching and
-// finishing them is left to the engine.
+// The files of a batch in flight, in the order they were handed on: each with its run, what its
+// source was at launch and how far its end has come. A file holds one of a set number of jobs
+// until its run has ended and its read-back has begun. Launching, judging and finishing them is
+// left to the engine.
 
 #include <cstddef>
 #include <optional>
@@ -30,15 +31,24 @@ struct InFlightFile {
     std::uint32_t differsFrom = 0;
     // The output's file system had no room left when the run ended.
     bool noRoom = false;
+
+    // Its run has ended well and its output waits to be judged.
+    bool AwaitsJudgement() const { return endTakenUp && !settled && judgement == kNoJudgement; }
+    // Its run goes on, or its output waits to be judged: a fast encoder cannot leave more
+    // outputs unjudged than there are jobs.
+    bool HoldsJob() const { return !endTakenUp || AwaitsJudgement(); }
 };
 
 class InFlightFiles {
   public:
-    // Empties the set and sets how many files it may hold (at least one).
+    // Empties the set and sets how many jobs its files may hold (at least one).
     void Reset(std::size_t jobs);
 
     std::size_t Jobs() const { return jobs_; }
-    bool HasRoom() const { return files_.size() < jobs_; }
+    // Fewer files hold a job than there are jobs.
+    bool HasRoom() const;
+    // Files whose read-back runs or whose verdict is in but not yet taken.
+    std::size_t Judged() const;
     bool Empty() const { return files_.empty(); }
     std::size_t InFlight() const { return files_.size(); }
 

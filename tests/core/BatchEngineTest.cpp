@@ -138,9 +138,9 @@ class BatchEngineTest : public testing::Test {
 
 // One character a tick: '.' no encoder runs, 'r' an encoder runs, 'B' begins a batch over
 // the test folder (no tick), 'x' takes the MP3s made so far away (no tick), so that a later batch
-// over the folder encodes its files again. The row lists the ticks (counted from 1) on which a launch happens.
-// A script with 'v' holds the verdicts back until each 'v' (no tick) gives them; its row may
-// list the ticks on which an output was sent to be judged.
+// over the folder encodes its files again. The row lists the ticks (counted from 1) on which a
+// launch happens. A script with 'v' holds the verdicts back until each 'v' (no tick) gives them;
+// its row may list the ticks on which an output was sent to be judged.
 struct TickCase {
     const char* label;
     const char* script;
@@ -301,7 +301,12 @@ class BatchJobsTest : public BatchEngineTest, public testing::WithParamInterface
         }
         engine_.RunOrVerdictEnded();
     }
-    void ExpectJobsKept() { EXPECT_LE(launcher_.RunningRuns().size(), GetParam().jobs); }
+    // No more encoders at once than jobs, nor more read-backs: every judgement asked for and
+    // not yet read back counts.
+    void ExpectJobsKept() {
+        EXPECT_LE(launcher_.RunningRuns().size(), GetParam().jobs);
+        EXPECT_LE(judge_.asked.size() - judge_.forgotten.size(), GetParam().jobs);
+    }
 };
 
 TEST_P(BatchJobsTest, LaunchesAsJobsFreeUpAndFinishesEachFileOnce) {
@@ -387,8 +392,11 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         JobsCase{"SevenJobsTakeTheWholeBatchAtOnce", 7, ".nnnnnnn", "77777777",
                  AllConverted("abcdefg")},
-        // A job waits for its file's verdict.
-        JobsCase{"PendingVerdictsHoldTheirJobs", 3, ".ooovooovov", "33336666777",
+        // An ended run frees its job while its output is judged, so the next file starts at
+        // once. With as many read-backs running as jobs, the next output waits for one of them
+        // to end and holds its job meanwhile: after f, three are judged and three wait, and no
+        // encoder runs until verdicts come.
+        JobsCase{"ReadBacksGoOnBesideTheNextEncodersAsManyAsJobs", 3, ".oooooovovv", "34566667777",
                  AllConverted("abcdefg")},
         // Verdicts that arrive together finish their files in that step, the last ones included:
         // no later launch steps past a file left over, and the batch ends there.
@@ -1110,9 +1118,13 @@ TEST_F(BatchEngineTest, EraseFailureShowsBoxHoldsBatchAndThenGoesOn) {
     EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{files});
 }
 
-TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsItGo) {
+// One at a time and with several jobs alike, where the ended run has freed its job.
+class BatchEndTest : public BatchEngineTest, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(BatchEndTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsItGo) {
     AddFiles({"1.wav", "2.wav"});
     judge_.holdAnswers = true;
+    engine_.SetJobs(GetParam());
     engine_.BeginBatch(dir_.File("1.wav"));
     Tick(50);
     EXPECT_TRUE(engine_.State().Converting);
@@ -1131,6 +1143,9 @@ TEST_F(BatchEngineTest, APendingVerdictHoldsTheBatchsEndAndABatchBegunAnewLetsIt
     engine_.BeginBatch(dir_.File("2.wav"));
     EXPECT_EQ(judge_.forgotten, (std::vector<JudgementId>{1, 2}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchEndTest, testing::Values(1, 3),
+                         [](const auto& row) { return "Jobs" + std::to_string(row.param); });
 
 TEST_F(BatchEngineTest, ARunUnseenForTheGraceIsTakenAsEndedAndWhatItWritesIsLeftAlone) {
     AddFiles({"song.wav"});
@@ -1189,43 +1204,45 @@ TEST_F(BatchEngineTest, AStoppedBatchLetsItsPendingJudgementsGo) {
     }
 }
 
-// Interrupted with a file of each kind in flight: one whose verdict is out, one whose run has
-// ended unseen, one still running; none is renamed or deleted, and none after them is launched.
+// Interrupted with a file of each kind in flight: three whose verdicts are out, one whose output
+// waits for a read-back, one whose run has ended unseen, one still running; none is renamed or
+// deleted, the waiting output is never judged, and nothing after them is launched.
 TEST_F(BatchEngineTest, AnInterruptedBatchEndsWithEachFileInFlightStoppedAndNothingRenamed) {
-    AddFiles({"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"});
+    AddFiles({"1.wav", "2.wav", "3.wav", "4.wav", "5.wav", "6.wav", "7.wav"});
     host_.replaceOriginal = true;
     launcher_.holdRuns = true;
     judge_.holdAnswers = true;
     engine_.SetJobs(3);
     engine_.BeginBatch(dir_.File("*.wav"));
     engine_.BatchStep();
-    ASSERT_EQ(launcher_.RunningRuns(), (std::vector<RunId>{1, 2, 3}));
-    launcher_.outcomes[1] = RunOutcome::Succeeded;
-    engine_.RunOrVerdictEnded();
-    ASSERT_EQ(judge_.asked.size(), 1u);
-    launcher_.outcomes[2] = RunOutcome::Succeeded;
+    for (const RunId run : {1, 2, 3, 4}) {
+        launcher_.outcomes[run] = RunOutcome::Succeeded;
+        engine_.RunOrVerdictEnded();
+    }
+    ASSERT_EQ(judge_.asked.size(), 3u);
+    ASSERT_EQ(launcher_.RunningRuns(), (std::vector<RunId>{5, 6}));
+    launcher_.outcomes[5] = RunOutcome::Succeeded;
 
     engine_.Interrupt();
     judge_.AnswerAll();
     engine_.RunOrVerdictEnded();
     EXPECT_TRUE(host_.endedBatches.empty()) << "a run is still going";
-    launcher_.outcomes[3] = RunOutcome::Failed;
+    launcher_.outcomes[6] = RunOutcome::Failed;
     engine_.RunOrVerdictEnded();
 
-    EXPECT_EQ(launcher_.requests.size(), 3u);
-    EXPECT_EQ(judge_.asked.size(), 1u);
-    EXPECT_EQ(judge_.forgotten, std::vector<JudgementId>{1});
-    EXPECT_EQ(host_.endedBatches,
-              (std::vector<std::vector<FinishedFile>>{{{"1.wav", FileResult::Stopped},
-                                                       {"2.wav", FileResult::Stopped},
-                                                       {"3.wav", FileResult::Stopped}}}));
+    EXPECT_EQ(launcher_.requests.size(), 6u);
+    EXPECT_EQ(judge_.asked.size(), 3u);
+    EXPECT_EQ(judge_.forgotten, (std::vector<JudgementId>{1, 2, 3}));
+    std::vector<FinishedFile> stopped;
     std::map<std::string, std::string> left;
-    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"}) {
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav", "6.wav", "7.wav"}) {
         left[name] = kWavHeader + name;
     }
-    for (const char* name : {"1.wav", "2.wav", "3.wav"}) {
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav", "6.wav"}) {
+        stopped.push_back({name, FileResult::Stopped});
         left[std::string(name) + ".mp3"] = FakeMp3(dir_.File(name));
     }
+    EXPECT_EQ(host_.endedBatches, std::vector<std::vector<FinishedFile>>{stopped});
     EXPECT_EQ(FolderContents(dir_.Path()), left);
 }
 
