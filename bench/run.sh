@@ -51,7 +51,7 @@ window_batch() {
 rows=""
 row() { rows+="| $1 | $2 |"$'\n'; }
 batch_rows() {
-    local count="$1" seconds="$2" goal="$3" folder="$work/wavs$1"
+    local count="$1" seconds="$2" folder="$work/wavs$1"
     mkdir "$folder"
     "$build/bench/bench_batch" write "$folder" "$count" "$seconds"
     local plain after one all hidden
@@ -66,16 +66,15 @@ batch_rows() {
     local label="$count files of $seconds s"
     row "$label: xargs -P $cores" "$plain s"
     row "$label: Ondrix, Jobs=1" "$(field wall_seconds "$one") s ($(calc "%.1f" "$(field wall_seconds "$one") / $plain") times)"
-    row "$label: Ondrix, Jobs=$cores (goal: $goal times)" "$(field wall_seconds "$all") s ($(calc "%.2f" "$(field wall_seconds "$all") / $plain") times)"
     row "$label: Ondrix, Jobs=$cores, LAME windows hidden (priority 0)" "$(field wall_seconds "$hidden") s ($(calc "%.2f" "$(field wall_seconds "$hidden") / $plain") times)"
     row "$label: window's own CPU, Jobs=1 / Jobs=$cores" "$(calc "%.1f" "$(field front_end_cpu_seconds "$one") * 100 / $(field wall_seconds "$one")") % / $(calc "%.0f" "$(field front_end_cpu_seconds "$all") * 100 / $(field wall_seconds "$all")") % of one core"
     row "$label: window's peak memory, Jobs=$cores (goal: $((40 + 3 * cores)) MB)" "$(calc "%.1f" "$(field peak_kib "$all") / 1024") MiB"
     rm -rf "$folder"
 }
-batch_rows 16 20 1.2
-batch_rows 200 0.2 3
-# The same batches without a window.
-rows+="$(bash bench/batch-cli.sh "$build" "$work" "$cores")"$'\n'
+batch_rows 16 20
+batch_rows 200 0.2
+# The window's batch at Jobs=N and the same batches without a window, each turn beside xargs.
+rows+="$(bash bench/batch-cli.sh "$build" "$work" "$cores" window)"$'\n'
 
 # The window idle, its input long enough for the marquee to scroll.
 long_input="$work/a folder whose name is long enough for the marquee to scroll/song.wav"
