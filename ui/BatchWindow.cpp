@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "BatchEstimate.h"
+#include "BatchListAccessible.h"
 #include "BatchRow.h"
 #include "CellScale.h"
 #include "FrameAccessible.h"
@@ -138,6 +139,7 @@ void BatchWindow::CreateRows(std::size_t places) {
     // Tab goes to the rows themselves, not to the area around them.
     scroll->setFocusPolicy(Qt::NoFocus);
     widgets_.list = new QWidget(scroll);
+    ReadAsListOfRows(*widgets_.list);
     widgets_.list->setObjectName(QStringLiteral("FilesInFlight"));
     widgets_.list->setAccessibleName(tr("files being encoded"));
     auto* rows = new QVBoxLayout(widgets_.list);
