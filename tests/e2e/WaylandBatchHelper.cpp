@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "LameWindows.h"
 #include "TFrontApp.h"
@@ -36,8 +37,8 @@ void Say(const QString& line) {
     std::exit(2);
 }
 
-// Says which rows are in flight whenever one comes or goes, and what the window said last as it
-// goes.
+// Says how many rows are in flight whenever one comes or goes, and what the window said last as
+// it goes.
 class BatchWindowReport : public QObject {
   protected:
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -45,11 +46,14 @@ class BatchWindowReport : public QObject {
         if (widget == nullptr || (event->type() != QEvent::Show && event->type() != QEvent::Hide)) {
             return false;
         }
+        const bool shown = event->type() == QEvent::Show;
         if (widget->objectName() == QStringLiteral("BatchRow")) {
-            // Counted once the event is through, so that a hidden row no longer counts.
-            QTimer::singleShot(0, this, [this] { SayRows(); });
+            const bool changed = shown ? rows_.insert(widget).second : rows_.erase(widget) == 1;
+            if (changed) {
+                Say(QStringLiteral("rows %1").arg(rows_.size()));
+            }
         } else if (widget->isWindow() && widget->windowTitle() == QStringLiteral("LAME") &&
-                   event->type() == QEvent::Hide) {
+                   !shown) {
             Say(QStringLiteral("closed %1 | %2")
                     .arg(
                         widget->findChild<QLabel*>(QStringLiteral("BatchLine"))->text(),
@@ -59,15 +63,7 @@ class BatchWindowReport : public QObject {
     }
 
   private:
-    void SayRows() {
-        const qsizetype rows = BatchRowsInFlight().size();
-        if (rows != rows_) {
-            rows_ = rows;
-            Say(QStringLiteral("rows %1").arg(rows));
-        }
-    }
-
-    qsizetype rows_ = 0;
+    std::set<QWidget*> rows_;
 };
 
 void SayFit(QWidget& batchWindow) {

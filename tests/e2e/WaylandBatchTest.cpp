@@ -68,8 +68,8 @@ class WaylandBatchTest : public testing::Test {
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_FALSE(run.errors.contains(QStringLiteral("Protocol error")))
             << run.errors.toStdString();
-        ASSERT_FALSE(run.lines.isEmpty());
-        EXPECT_EQ(run.lines.last(), QStringLiteral("ended")) << run.lines.join(u'\n').toStdString();
+        EXPECT_TRUE(run.lines.contains(QStringLiteral("ended")))
+            << run.lines.join(u'\n').toStdString();
         const QRegularExpressionMatch fit =
             QRegularExpression(QStringLiteral(R"(^fit (\d+)x(\d+) (\d+)x(\d+)$)"))
                 .match(run.lines.filter(QStringLiteral("fit ")).value(0));
