@@ -121,6 +121,9 @@ void BatchWindow::CreateBatchPart() {
     widgets_.batchLine = new QLabel(this);
     widgets_.batchLine->setObjectName(QStringLiteral("BatchLine"));
     widgets_.batchLine->setTextFormat(Qt::PlainText);
+    // Until the batch's size is known. Given a text, the line is also measured again when the
+    // window's font shrinks; Qt 6.4.2 keeps the size of a label never given one.
+    widgets_.batchLine->setText(TimeLeftText(std::nullopt));
     widgets_.batchProgress = new QProgressBar(this);
     widgets_.batchProgress->setObjectName(QStringLiteral("BatchProgress"));
     widgets_.batchProgress->setAccessibleName(tr("batch progress"));
