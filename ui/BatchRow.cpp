@@ -1,5 +1,6 @@
 #include "BatchRow.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,6 +9,30 @@
 #include "BatchPlaceLabel.h"
 #include "LocalFileName.h"
 #include "TimeLeftText.h"
+
+namespace {
+
+// The room a file's name has at the least, on the smallest screen; a longer name loses its middle.
+constexpr int kLeastNameCharacters = 16;
+
+// Keeps the label as wide as the widest of the texts it may show, measured as the label shows
+// them at its present font.
+void KeepRoomForWidest(QLabel& label, const QStringList& texts) {
+    const QString shown = label.text();
+    // A label's size hint is held at its least width: the old one must not count.
+    label.setMinimumWidth(0);
+    int widest = 0;
+    for (const QString& text : texts) {
+        label.setText(text);
+        widest = std::max(widest, label.sizeHint().width());
+    }
+    // Back to what it showed. Given a text once, even an empty one, the label measures itself
+    // again at a new font; Qt 6.4.2 keeps the size hint of a label never given one.
+    label.setText(shown);
+    label.setMinimumWidth(widest);
+}
+
+}  // namespace
 
 BatchRow::BatchRow(QWidget* parent) : QFrame(parent), output_(std::make_unique<EncoderOutput>()) {
     setObjectName(QStringLiteral("BatchRow"));
@@ -22,13 +47,7 @@ BatchRow::BatchRow(QWidget* parent) : QFrame(parent), output_(std::make_unique<E
     widgets_.progress->setRange(0, 100);
     widgets_.timeLeft = new QLabel(this);
     widgets_.timeLeft->setObjectName(QStringLiteral("TimeLeft"));
-    // As wide as its widest text, so that the bars of all rows line up whatever each says.
-    int widest = 0;
-    for (const std::optional<int> seconds : {std::optional<int>(), std::optional<int>(99 * 3600)}) {
-        widgets_.timeLeft->setText(TimeLeftText(seconds));
-        widest = std::max(widest, widgets_.timeLeft->sizeHint().width());
-    }
-    widgets_.timeLeft->setMinimumWidth(widest);
+    MeasureRoom();
     layout->addWidget(widgets_.place, 3);
     layout->addWidget(widgets_.progress, 2);
     layout->addWidget(widgets_.timeLeft, 1);
@@ -86,6 +105,22 @@ void BatchRow::SetPicked(bool picked) {
 int BatchRow::Percent() const {
     const std::optional<EncoderProgress>& progress = output_->Progress();
     return progress ? progress->percent : 0;
+}
+
+void BatchRow::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        MeasureRoom();
+    }
+}
+
+void BatchRow::MeasureRoom() {
+    const QString widestPlace = QStringLiteral("9999");
+    KeepRoomForWidest(*widgets_.place,
+                      {BatchPlaceLabel::tr("%1, %2 of %3")
+                           .arg(QString(kLeastNameCharacters, u'x'), widestPlace, widestPlace)});
+    // As wide as its widest text, so that the bars of all rows line up whatever each says.
+    KeepRoomForWidest(*widgets_.timeLeft, {TimeLeftText(std::nullopt), TimeLeftText(99 * 3600)});
 }
 
 void BatchRow::mousePressEvent(QMouseEvent* event) {

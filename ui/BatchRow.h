@@ -40,10 +40,15 @@ class BatchRow : public QFrame {
     void Picked(BatchRow* row);
 
   protected:
+    // The row's parts are measured again at a new font.
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
   private:
+    // The least room of the name and of the time left, at the row's font.
+    void MeasureRoom();
+
     RunId run_ = kNoRun;
     std::unique_ptr<EncoderOutput> output_;
     bool changed_ = false;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,10 +10,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "BatchEstimate.h"
+#include "BatchListAccessible.h"
 #include "BatchRow.h"
 #include "CellScale.h"
 #include "FrameAccessible.h"
@@ -44,6 +49,7 @@ BatchWindow::BatchWindow(std::size_t places) : QWidget(nullptr, Qt::Window) {
     CreateRows(places);
     CreateConsole();
     CreateStopButton();
+    MeasureRooms();
     FitOnScreen();
     redrawTimer_.setSingleShot(true);
     redrawTimer_.setInterval(kRepaintInterval);
@@ -52,18 +58,72 @@ BatchWindow::BatchWindow(std::size_t places) : QWidget(nullptr, Qt::Window) {
 }
 
 // Wide enough for a row's name, place, bar and time left at the desktop's font, and never
-// larger than the screen: the rows scroll, the console shrinks.
+// larger than the screen's free area with the frame: the rows scroll and the console shrinks.
 void BatchWindow::FitOnScreen() {
-    const QSize wanted(
-        std::max(sizeHint().width(), kRowCharacters * fontMetrics().averageCharWidth()),
-        sizeHint().height());
-    resize(wanted.boundedTo(screen()->availableGeometry().size()));
+    const QSize room = screen()->availableGeometry().size() - CellScale::kFrameRoom;
+    ShrinkFontsToFit(room);
+    TakeSpareHeight(room.height() - minimumSizeHint().height());
+    const int width =
+        std::max(minimumSizeHint().width(), kRowCharacters * fontMetrics().averageCharWidth());
+    resize(std::min(width, room.width()), minimumSizeHint().height());
+}
+
+// The height the screen has beyond the window's least goes to the rows first, in whole rows up to
+// those shown at once, then to the console's lines. The window opens at that size, which is its
+// least from then on.
+void BatchWindow::TakeSpareHeight(int spare) {
+    const int shown = std::min(static_cast<int>(rows_.size()), kVisibleRows);
+    const int moreRows = std::clamp(spare / rowStep_, 0, shown - 1);
+    widgets_.rows->setMinimumHeight(widgets_.rows->minimumHeight() + moreRows * rowStep_);
+    const int line = widgets_.console->fontMetrics().lineSpacing();
+    const int moreLines =
+        std::clamp((spare - moreRows * rowStep_) / line, 0, kConsoleLines - kLeastConsoleLines);
+    widgets_.console->setMinimumHeight(widgets_.console->minimumHeight() + moreLines * line);
+}
+
+// Where even the window's least does not fit at the desktop's font, the fonts shrink until it
+// does, as the main window's do.
+void BatchWindow::ShrinkFontsToFit(QSize room) {
+    QFont font = this->font();
+    QFont consoleFont = widgets_.console->font();
+    while (room.expandedTo(minimumSizeHint()) != room && CellScale::Shrink(font)) {
+        // The console's own font shrinks only where it is the larger one.
+        if (QFontInfo(consoleFont).pixelSize() > QFontInfo(font).pixelSize()) {
+            CellScale::Shrink(consoleFont);
+        }
+        setFont(font);
+        widgets_.console->setFont(consoleFont);
+        MeasureRooms();
+    }
+}
+
+// The least room of each part at the fonts it shows.
+void BatchWindow::MeasureRooms() {
+    // The rows are measured with the picked row's wider frame; one of them is the least, the
+    // rest scroll.
+    BatchRow* first = rows_.front();
+    const bool picked = first == picked_;
+    first->SetPicked(true);
+    rowStep_ = first->sizeHint().height() + widgets_.list->layout()->spacing();
+    const int rowWidth = first->minimumSizeHint().width();
+    first->SetPicked(picked);
+    widgets_.rows->setMinimumSize(
+        rowWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widgets_.rows),
+        rowStep_);
+    // Whole lines inside the frame and the text's margin.
+    const int margin = widgets_.console->frameWidth() +
+                       static_cast<int>(std::ceil(widgets_.console->document()->documentMargin()));
+    widgets_.console->setMinimumHeight(
+        kLeastConsoleLines * widgets_.console->fontMetrics().lineSpacing() + 2 * margin);
 }
 
 void BatchWindow::CreateBatchPart() {
     widgets_.batchLine = new QLabel(this);
     widgets_.batchLine->setObjectName(QStringLiteral("BatchLine"));
     widgets_.batchLine->setTextFormat(Qt::PlainText);
+    // Until the batch's size is known. Given a text, the line is also measured again when the
+    // window's font shrinks; Qt 6.4.2 keeps the size of a label never given one.
+    widgets_.batchLine->setText(TimeLeftText(std::nullopt));
     widgets_.batchProgress = new QProgressBar(this);
     widgets_.batchProgress->setObjectName(QStringLiteral("BatchProgress"));
     widgets_.batchProgress->setAccessibleName(tr("batch progress"));
@@ -74,11 +134,15 @@ void BatchWindow::CreateBatchPart() {
 
 void BatchWindow::CreateRows(std::size_t places) {
     auto* scroll = new QScrollArea(this);
+    widgets_.rows = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The area is always as wide as its rows; it scrolls only downwards.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes to the rows themselves, not to the area around them.
     scroll->setFocusPolicy(Qt::NoFocus);
     widgets_.list = new QWidget(scroll);
+    ReadAsListOfRows(*widgets_.list);
     widgets_.list->setObjectName(QStringLiteral("FilesInFlight"));
     widgets_.list->setAccessibleName(tr("files being encoded"));
     auto* rows = new QVBoxLayout(widgets_.list);
@@ -91,14 +155,6 @@ void BatchWindow::CreateRows(std::size_t places) {
     }
     rows->addStretch();
     scroll->setWidget(widgets_.list);
-    // Room for the rows that are shown at once, whatever the font, measured with the picked
-    // row's wider frame; the rest scroll.
-    const int shown = std::min(static_cast<int>(places), kVisibleRows);
-    rows_.front()->SetPicked(true);
-    const int rowHeight = rows_.front()->sizeHint().height() + rows->spacing();
-    rows_.front()->SetPicked(false);
-    scroll->setMinimumHeight(rowHeight);
-    roomBeyondMinimum_ += (shown - 1) * rowHeight;
     layout()->addWidget(scroll);
 }
 
@@ -112,9 +168,6 @@ void BatchWindow::CreateConsole() {
     // Reached by Tab to read it back, never given the focus when the window opens.
     widgets_.console->setFocusPolicy(Qt::TabFocus);
     widgets_.console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    const int line = widgets_.console->fontMetrics().lineSpacing();
-    widgets_.console->setMinimumHeight(kLeastConsoleLines * line);
-    roomBeyondMinimum_ += (kConsoleLines - kLeastConsoleLines) * line;
     widgets_.console->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     layout()->addWidget(widgets_.console);
 }

@@ -19,6 +19,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 
 class BatchWindow : public QWidget {
     Q_OBJECT
@@ -48,6 +49,9 @@ class BatchWindow : public QWidget {
 
   private:
     void FitOnScreen();
+    void ShrinkFontsToFit(QSize room);
+    void TakeSpareHeight(int spare);
+    void MeasureRooms();
     void CreateBatchPart();
     void CreateRows(std::size_t places);
     void CreateConsole();
@@ -69,13 +73,14 @@ class BatchWindow : public QWidget {
     std::size_t count_ = 0;
     QElapsedTimer elapsed_;
     QTimer redrawTimer_;
-    // The height the rows and the console take beyond their least, where the screen has it.
-    int roomBeyondMinimum_ = 0;
+    // A row's height with the space to the next one.
+    int rowStep_ = 0;
     bool stopAsked_ = false;
     bool finished_ = false;
     struct {
         QLabel* batchLine = nullptr;
         QProgressBar* batchProgress = nullptr;
+        QScrollArea* rows = nullptr;
         QWidget* list = nullptr;
         QPlainTextEdit* console = nullptr;
         QPushButton* stop = nullptr;

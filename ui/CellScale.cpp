@@ -16,16 +16,6 @@ double CellRatio(const QFont& font) {
     return std::max(wider, taller);
 }
 
-// The font one step smaller: half a point, or a pixel for a font set in pixels.
-bool Shrink(QFont& font) {
-    if (font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-        return font.pointSizeF() > 1;
-    }
-    font.setPixelSize(font.pixelSize() - 1);
-    return font.pixelSize() > 1;
-}
-
 }  // namespace
 
 CellScale::CellScale(const QFont& font) : font_(font) {
@@ -43,6 +33,15 @@ CellScale::CellScale(const QFont& font, QSize table, QSize room) : CellScale(fon
     factor_ = fits;
     while (CellRatio(font_) > fits && Shrink(font_)) {
     }
+}
+
+bool CellScale::Shrink(QFont& font) {
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        return font.pointSizeF() > 1;
+    }
+    font.setPixelSize(font.pixelSize() - 1);
+    return font.pixelSize() > 1;
 }
 
 CellScale CellScale::OnScreen(const QFont& font, QSize table) {

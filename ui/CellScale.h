@@ -23,6 +23,9 @@ class CellScale {
     // For a table on the primary screen, where a new window opens: its available area less the
     // frame.
     static CellScale OnScreen(const QFont& font, QSize table);
+    // Makes `font` one step smaller: half a point, or a pixel for a font set in pixels; false
+    // once it is down to one.
+    static bool Shrink(QFont& font);
 
     double Factor() const { return factor_; }
     // The font the table is scaled for; the desktop's own one unless the cap applies.

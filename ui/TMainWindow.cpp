@@ -280,8 +280,11 @@ void TMainWindow::EncoderLaunched(RunId run, const BatchPlace& place) {
     encoderWindows_.ShowBatchPlace(run, place);
 }
 
-void TMainWindow::FileFinished(const FinishedFile&) {
-    encoderWindows_.FileFinished();
+void TMainWindow::FileFinished(const FinishedFile& file) {
+    // A file stopped midway is not done: the batch's bar and line count as the summary does.
+    if (file.result != FileResult::Stopped) {
+        encoderWindows_.FileFinished();
+    }
 }
 
 void TMainWindow::BatchEnded(const std::vector<FinishedFile>&) {

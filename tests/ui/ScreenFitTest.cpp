@@ -1,13 +1,16 @@
-// The main window on a laptop's screen of 1366x768 at the desktop fonts and scalings people set
-// there: with its frame it fits the screen's available area, below the table's own size where it
-// must, and its font shrinks with the table, so every text stays whole.
+// The main window and the batch window on a laptop's screen of 1366x768 at the desktop fonts and
+// scalings people set there: with its frame each fits the screen's available area, below its own
+// size where it must, and its font shrinks where it must, so every text stays whole.
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 
 #include "BatchWindow.h"
+#include "LameWindows.h"
 #include "TextFitsBox.h"
 #include "UiTestFixture.h"
 
@@ -72,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(LaptopFonts, ScreenFitTest, testing::Values(9, 16, 20),
                                     std::to_string(ONDRIX_SCREEN_SCALE);
                          });
 
-#if ONDRIX_SCREEN_SCALE == 100
-// The batch window of sixteen encoders at once, on the laptop's screen unscaled: it fits with its
-// frame, its rows scroll rather than push it past the screen, and every text it shows is whole.
+// The batch window of sixteen encoders at once on the same laptop: it fits with its frame, its
+// rows scroll and its console shrinks rather than push it past the screen (and its fonts shrink
+// where even that is not enough), its rows take their full room where the screen has it, and
+// every text it shows is whole, each row's file name among them.
 class BatchWindowFitTest : public UiTestFixture, public testing::WithParamInterface<int> {};
 
 TEST_P(BatchWindowFitTest, FitsTheScreenWithEveryTextWhole) {
@@ -89,6 +93,7 @@ TEST_P(BatchWindowFitTest, FitsTheScreenWithEveryTextWhole) {
     window.FileFinished();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_DOUBLE_EQ(window.devicePixelRatio(), kScale);
     auto* line = window.findChild<QLabel*>(QStringLiteral("BatchLine"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith("1 of 120 files done"); }));
 
@@ -101,13 +106,34 @@ TEST_P(BatchWindowFitTest, FitsTheScreenWithEveryTextWhole) {
             cut << control->property("text").toString();
         }
     }
+    for (const QLabel* place : window.findChildren<QLabel*>(QStringLiteral("BatchPlace"))) {
+        if (place->isVisibleTo(&window) && place->text() != place->accessibleName()) {
+            cut << place->text();
+        }
+    }
     EXPECT_EQ(cut, QStringList());
+
+    // Whole rows and console lines in view: six rows and eight lines where the screen has the
+    // room, one row and three lines at the least.
+    const auto* list = window.findChild<QScrollArea*>();
+    const auto* console = window.findChild<QPlainTextEdit*>(QStringLiteral("EncoderLog"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(console, nullptr);
+    const int rowsInView = list->viewport()->height() / BatchRowsInFlight().front()->height();
+    const int linesInView = console->viewport()->height() / console->fontMetrics().lineSpacing();
+    if (kScale == 1.0) {
+        EXPECT_EQ(rowsInView, 6);
+        EXPECT_GE(linesInView, 8);
+    } else {
+        EXPECT_GE(rowsInView, 1);
+        EXPECT_GE(linesInView, 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopFonts, BatchWindowFitTest, testing::Values(9, 16, 20),
                          [](const testing::TestParamInfo<int>& row) {
-                             return std::to_string(row.param) + "pt";
+                             return std::to_string(row.param) + "pt_at" +
+                                    std::to_string(ONDRIX_SCREEN_SCALE);
                          });
-#endif
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -217,6 +218,8 @@ class ScreenReaderTest : public testing::Test {
         return found;
     }
     void Tell(const QString& line) { windows_.write((line + u'\n').toUtf8()); }
+    // What the helper is started with: its LAME window is that of one file unless told.
+    virtual QStringList HelperArguments() const { return {}; }
 
     bool StartRegistry() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -236,7 +239,7 @@ class ScreenReaderTest : public testing::Test {
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), session_.Address());
         windows_.setProcessEnvironment(environment);
         windows_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        windows_.start(QStringLiteral(ONDRIX_SCREEN_READER_HELPER), {});
+        windows_.start(QStringLiteral(ONDRIX_SCREEN_READER_HELPER), HelperArguments());
         return QTest::qWaitFor([&] { return windows_.canReadLine(); }, kWaitMs) &&
                windows_.readLine().trimmed() == "shown";
     }
@@ -317,6 +320,97 @@ TEST_F(ScreenReaderTest, TheLameWindowSaysItsFileAndItsLogGrowsByItsNewLines) {
     for (const Event& event : recorder_.events) {
         EXPECT_FALSE(event.path == log.path && event.detail == QStringLiteral("delete"))
             << event.value.toStdString();
+    }
+}
+
+// The LAME window of a batch at two encoders at once, the first two of three files in flight.
+class BatchScreenReaderTest : public ScreenReaderTest {
+  protected:
+    QStringList HelperArguments() const override { return {QStringLiteral("batch")}; }
+
+    double Value(const Reference& object) const {
+        const QDBusMessage reply =
+            Call(object, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                 {QStringLiteral("org.a11y.atspi.Value"), QStringLiteral("CurrentValue")});
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toDouble();
+    }
+    // How many changes of that property the object has sent so far.
+    std::size_t Changes(const Reference& object, const QString& property) const {
+        return static_cast<std::size_t>(
+            std::ranges::count_if(recorder_.events, [&](const Event& event) {
+                return event.path == object.path &&
+                       event.kind == QStringLiteral("PropertyChange") && event.detail == property;
+            }));
+    }
+    bool AwaitChanges(const Reference& object, const QString& property, std::size_t count) {
+        return QTest::qWaitFor([&] { return Changes(object, property) >= count; }, kWaitMs);
+    }
+};
+
+// The list, its rows and every bar are heard by name; the rows' bars and the batch's bar are
+// heard as they move, and the batch's line once for each file finished, not at each estimate.
+TEST_F(BatchScreenReaderTest, HearsTheFilesInFlightTheirBarsAndTheBatchFileByFile) {
+    const QStringList lame = WindowTree(QStringLiteral("LAME"));
+    for (const char* part :
+         {"list: files being encoded", "list item: 1.wav, 1 of 3", "list item: 2.wav, 2 of 3",
+          "progress bar: progress of 1.wav", "progress bar: progress of 2.wav",
+          "progress bar: batch progress", "label: 0 of 3 files", "push button: stop"}) {
+        EXPECT_TRUE(lame.contains(QString::fromLatin1(part))) << part << "\n"
+                                                              << lame.join(u'\n').toStdString();
+    }
+    const QString window = QStringLiteral("LAME");
+    const Reference first =
+        Find(window, QStringLiteral("list item"), QStringLiteral("1.wav, 1 of 3"));
+    const Reference firstBar =
+        Find(window, QStringLiteral("progress bar"), QStringLiteral("progress of 1.wav"));
+    const Reference batchBar =
+        Find(window, QStringLiteral("progress bar"), QStringLiteral("batch progress"));
+    const Reference batchLine =
+        Find(window, QStringLiteral("label"), QStringLiteral("0 of 3 files"));
+    for (const Reference* part : {&first, &firstBar, &batchBar, &batchLine}) {
+        ASSERT_FALSE(part->path.isEmpty()) << lame.join(u'\n').toStdString();
+    }
+    // The window opens on its first file, which a screen reader says first.
+    EXPECT_TRUE(Focused(first));
+    ASSERT_TRUE(ListenToEvents());
+    const QString accessibleValue = QStringLiteral("accessible-value");
+    const QString accessibleName = QStringLiteral("accessible-name");
+
+    Tell(QStringLiteral(
+        "output 1   100/200   (50%)|    0:00/    0:00|    0:00/    0:00|   1.0000x|    0:09 "));
+    ASSERT_TRUE(AwaitChanges(firstBar, accessibleValue, 1));
+    EXPECT_EQ(Value(firstBar), 50);
+    ASSERT_TRUE(AwaitChanges(batchBar, accessibleValue, 1));
+    EXPECT_EQ(Value(batchBar), 50);  // half a file of three, in hundredths of a file
+
+    const struct {
+        const char* command;
+        const char* heard;
+    } kFiles[] = {
+        {"finish 1", "1 of 3 files"},
+        {"finish 2", "2 of 3 files"},
+        {"finish 3", "3 of 3 files"},
+    };
+    for (std::size_t i = 0; i < std::size(kFiles); ++i) {
+        SCOPED_TRACE(kFiles[i].command);
+        Tell(QString::fromLatin1(kFiles[i].command));
+        // The bus keeps the order of the events: a change at an estimate would be counted here.
+        ASSERT_TRUE(AwaitChanges(batchLine, accessibleName, i + 1));
+        EXPECT_EQ(Changes(batchLine, accessibleName), i + 1);
+        EXPECT_EQ(Name(batchLine).toStdString(), kFiles[i].heard);
+        EXPECT_EQ(Value(batchBar), 100.0 * double(i + 1));
+        if (i == 0) {
+            // The freed place takes the third file, and its row says so.
+            Tell(QStringLiteral("place 3 3.wav 3"));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return !Find(window, QStringLiteral("list item"),
+                                 QStringLiteral("3.wav, 3 of 3"))
+                                .path.isEmpty();
+                },
+                kWaitMs))
+                << WindowTree(window).join(u'\n').toStdString();
+        }
     }
 }
 
