@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,6 +61,8 @@ using FileChooserTest = UiTestFixture;
 TEST_F(FileChooserTest, AClickAsTheDialogGoesReachesTheWindow) {
     const TempDir folder;
     const QString song = QString::fromStdString(folder.Write("SONG.WAV", "RIFF"));
+    // The dialog opens in the folder the program stands in, where the user types the name.
+    QDir::setCurrent(QString::fromStdString(folder.Path()));
     TMainWindow* window = OpenWindow();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -72,13 +75,13 @@ TEST_F(FileChooserTest, AClickAsTheDialogGoesReachesTheWindow) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        // The list opens for a name typed once its folder has been read, which happens beside
-        // the dialog; so the last letter waits for that.
-        QTest::keyClicks(name, song.chopped(1));
+        // The list opens for what is typed once the folder has been read, which happens beside
+        // the dialog; so the rest of the name waits for that.
+        QTest::keyClicks(name, QStringLiteral("S"));
         QCompleter* completer = name->completer();
         ASSERT_TRUE(
             QTest::qWaitFor([completer] { return completer->completionCount() > 0; }, kXTimeoutMs));
-        QTest::keyClicks(name, song.right(1));
+        QTest::keyClicks(name, QStringLiteral("ONG.WAV"));
         QAbstractItemView* list = completer->popup();
         ASSERT_TRUE(list->isVisible());
         listWasOpen = true;
