@@ -1,7 +1,8 @@
 #include "FileChooser.h"
 
 #include <QDir>
-#include <QFileDialog>
+
+#include "FileDialog.h"
 
 FileChooser::FileChooser(QWidget* owner) : owner_(owner) {}
 
@@ -13,7 +14,7 @@ QString FileChooser::Choose(const QString& title, const QString& filter,
     // tick goes on meanwhile. The folder and the suffix are requests only: a portal may open
     // where it stood last, and only Qt's dialog adds the suffix to a typed name; neither is
     // needed, since the file must exist and its path comes back absolute.
-    QFileDialog dialog(owner_, title, folder, filter);
+    FileDialog dialog(owner_, title, folder, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -86,11 +86,11 @@ click() {  # click X Y: a left click at client coordinates of the main window
 file_dialog() { xdotool search --onlyvisible --name '^choose (input file|lame location)$' 2>/dev/null | head -n 1; }
 active_is() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 dialog_active() { active_is "$(file_dialog)"; }
-# Destroyed, not only hidden: the program destroys the dialog once it has taken the answer.
-# While the hidden dialog still lives, a click on the window never reaches it (the dialog's list
-# of completions for the typed path may still hold the pointer); on a full machine that moment
-# lasts long enough for the next click to be lost.
-dialog_gone() { ! xwininfo -id "$1" >/dev/null 2>&1 && active_is "$window"; }
+# Gone from the screen, hidden or destroyed, with the window active again: what a user waits for
+# before the next click, which the window must then take.
+dialog_gone() {
+    [[ "$(xwininfo -id "$1" 2>/dev/null)" != *"Map State: IsViewable"* ]] && active_is "$window"
+}
 choose_file() {  # choose_file PATH: answers the open dialog by typing the path
     # Keys go to the active window, so they are typed once the dialog is active; the next click
     # waits until it is gone and the window active again, as a window under a modal dialog
