@@ -2,12 +2,13 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <algorithm>
 
 #include "PathSized.h"
 
-Marquee::Marquee(QPlainTextEdit* field) : field_(field) {
+Marquee::Marquee(QPlainTextEdit* field) : field_(field), direct_(field) {
     newText_ = QObject::connect(field_, &QPlainTextEdit::textChanged, [this] { ShowFrom(0); });
 }
 
@@ -36,5 +37,12 @@ void Marquee::ShowFrom(int character) {
     // The field's own range ends once the text's end is in view; the view may go on until the
     // text's end reaches the field's left edge.
     sideways->setMaximum(std::max(sideways->maximum(), offset));
+    // A repaint through Qt costs the idle window most of its time; drawn directly, Qt's view
+    // follows without repainting, so that whatever Qt paints itself later shows the same.
+    if (direct_.Show(offset)) {
+        const QSignalBlocker quiet(sideways);
+        sideways->setValue(offset);
+        return;
+    }
     sideways->setValue(offset);
 }

@@ -6,6 +6,7 @@
 
 #include <QMetaObject>
 
+#include "DirectFieldView.h"
 #include "MarqueeState.h"
 
 class QPlainTextEdit;
@@ -27,5 +28,7 @@ class Marquee {
     MarqueeState state_;
     // The first character the view shows.
     int view_ = 0;
+    // On X11, the moves that need no help from Qt's painting.
+    DirectFieldView direct_;
     QMetaObject::Connection newText_;
 };
