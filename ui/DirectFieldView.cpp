@@ -103,6 +103,16 @@ void PutImage(xcb_connection_t* connection, xcb_pixmap_t pixmap, xcb_gcontext_t 
     }
 }
 
+// A widget shown inside its parent. Asked of every control on each tick, so without a cast
+// through the meta-object.
+bool ShownInside(const QObject* child) {
+    if (!child->isWidgetType()) {
+        return false;
+    }
+    const auto* widget = static_cast<const QWidget*>(child);
+    return !widget->isWindow() && widget->isVisible();
+}
+
 }  // namespace
 
 DirectFieldView::DirectFieldView(QPlainTextEdit* field)
@@ -174,8 +184,7 @@ bool DirectFieldView::CanCopy() const {
 bool DirectFieldView::Unobscured() const {
     const QWidget* viewport = field_->viewport();
     for (const QObject* child : viewport->children()) {
-        const auto* widget = qobject_cast<const QWidget*>(child);
-        if (widget != nullptr && !widget->isWindow() && widget->isVisible()) {
+        if (ShownInside(child)) {
             return false;
         }
     }
@@ -190,9 +199,8 @@ bool DirectFieldView::Unobscured() const {
         // Siblings after it in the list are stacked above it.
         for (auto above = siblings.begin() + siblings.indexOf(widget) + 1; above != siblings.end();
              ++above) {
-            const auto* sibling = qobject_cast<const QWidget*>(*above);
-            if (sibling != nullptr && !sibling->isWindow() && sibling->isVisible() &&
-                sibling->geometry().intersects(area)) {
+            if (ShownInside(*above) &&
+                static_cast<const QWidget*>(*above)->geometry().intersects(area)) {
                 return false;
             }
         }

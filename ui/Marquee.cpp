@@ -30,7 +30,7 @@ void Marquee::Tick() {
 void Marquee::ShowFrom(int character) {
     view_ = character;
     QScrollBar* sideways = field_->horizontalScrollBar();
-    const int offset = character * field_->fontMetrics().averageCharWidth();
+    const int offset = character * CharacterWidth();
     if (sideways->value() == offset) {
         return;
     }
@@ -45,4 +45,15 @@ void Marquee::ShowFrom(int character) {
         return;
     }
     sideways->setValue(offset);
+}
+
+int Marquee::CharacterWidth() {
+    // Asked of the font, the width is looked up in the font file's tables each time; the tick
+    // needs it ten times a second.
+    if (field_->font() != measuredFont_ || field_->logicalDpiX() != measuredDpi_) {
+        measuredFont_ = field_->font();
+        measuredDpi_ = field_->logicalDpiX();
+        characterWidth_ = field_->fontMetrics().averageCharWidth();
+    }
+    return characterWidth_;
 }

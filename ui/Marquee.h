@@ -4,6 +4,7 @@
 // is shown from its start. The count itself is MarqueeState's, and the view is not that count;
 // when the tick comes is left to the window.
 
+#include <QFont>
 #include <QMetaObject>
 
 #include "DirectFieldView.h"
@@ -23,6 +24,7 @@ class Marquee {
 
   private:
     void ShowFrom(int character);
+    int CharacterWidth();
 
     QPlainTextEdit* field_;
     MarqueeState state_;
@@ -31,4 +33,8 @@ class Marquee {
     // On X11, the moves that need no help from Qt's painting.
     DirectFieldView direct_;
     QMetaObject::Connection newText_;
+    // The field's average character width, and what it was measured for.
+    int characterWidth_ = 0;
+    QFont measuredFont_;
+    int measuredDpi_ = 0;
 };
