@@ -113,6 +113,23 @@ bool ShownInside(const QObject* child) {
     return !widget->isWindow() && widget->isVisible();
 }
 
+// What else the field's picture depends on: the colour group follows the window's activation.
+bool ChangesAppearance(QEvent::Type type) {
+    switch (type) {
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+        case QEvent::StyleChange:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::ReadOnlyChange:
+        case QEvent::ScreenChangeInternal:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 DirectFieldView::DirectFieldView(QPlainTextEdit* field)
@@ -121,6 +138,7 @@ DirectFieldView::DirectFieldView(QPlainTextEdit* field)
     // the old one moved, and must be painted whole.
     connect(field_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &DirectFieldView::QtMoved);
+    field_->installEventFilter(this);
 }
 
 DirectFieldView::~DirectFieldView() {
@@ -166,6 +184,11 @@ bool DirectFieldView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow_ && event->type() == QEvent::Expose) {
         QtMoved();
     }
+    // Followed by their events rather than asked on each tick, which would cost the idle window
+    // more than the copy itself.
+    if (watched == field_ && ChangesAppearance(event->type())) {
+        ++appearance_;
+    }
     return false;
 }
 
@@ -176,7 +199,7 @@ bool DirectFieldView::CanCopy() const {
     const QWindow* window = field_->window()->windowHandle();
     // Qt draws the cursor and a selection over the line; the copy has neither.
     return window != nullptr && window->isExposed() && field_->isVisible() &&
-           field_->devicePixelRatio() == 1.0 && !field_->hasFocus() &&
+           window->devicePixelRatio() == 1.0 && !field_->hasFocus() &&
            !field_->textCursor().hasSelection() && Unobscured();
 }
 
@@ -211,13 +234,7 @@ bool DirectFieldView::Unobscured() const {
 DirectFieldView::Look DirectFieldView::CurrentLook() const {
     const QWidget* viewport = field_->viewport();
     const QWidget* window = field_->window();
-    return {field_->document()->revision(),
-            field_->font(),
-            field_->palette().cacheKey(),
-            field_->style(),
-            field_->isActiveWindow(),
-            field_->isEnabled(),
-            viewport->size(),
+    return {field_->document()->revision(), appearance_, viewport->size(),
             viewport->mapTo(window, QPoint(0, 0)),
             static_cast<std::uint32_t>(window->internalWinId())};
 }

@@ -4,7 +4,6 @@
 // copy can show exactly what Qt would is decided here, at every move; moving Qt's own view, and
 // doing so when the copy cannot, is left to the caller.
 
-#include <QFont>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -13,7 +12,6 @@
 #include <cstdint>
 
 class QPlainTextEdit;
-class QStyle;
 struct xcb_connection_t;
 
 class DirectFieldView : public QObject {
@@ -34,11 +32,8 @@ class DirectFieldView : public QObject {
     // What the kept line depends on; a change of any of it draws the line again.
     struct Look {
         int revision = -1;
-        QFont font;
-        std::int64_t palette = 0;
-        const QStyle* style = nullptr;
-        bool active = false;
-        bool enabled = false;
+        // Counts the changes of the field's font, colours, style, state and screen.
+        int appearance = 0;
         QSize size;
         QPoint place;
         std::uint32_t window = 0;
@@ -59,6 +54,7 @@ class DirectFieldView : public QObject {
     std::uint32_t pixmap_ = 0;
     std::uint32_t gc_ = 0;
     Look kept_;
+    int appearance_ = 0;
     int lineWidth_ = 0;
     // True while what Qt last painted of the field may be older than the last copy.
     bool qtBehind_ = false;

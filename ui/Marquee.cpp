@@ -36,7 +36,9 @@ void Marquee::ShowFrom(int character) {
     }
     // The field's own range ends once the text's end is in view; the view may go on until the
     // text's end reaches the field's left edge.
-    sideways->setMaximum(std::max(sideways->maximum(), offset));
+    if (offset > sideways->maximum()) {
+        sideways->setMaximum(offset);
+    }
     // A repaint through Qt costs the idle window most of its time; drawn directly, Qt's view
     // follows without repainting, so that whatever Qt paints itself later shows the same.
     if (direct_.Show(offset)) {
@@ -49,10 +51,10 @@ void Marquee::ShowFrom(int character) {
 
 int Marquee::CharacterWidth() {
     // Asked of the font, the width is looked up in the font file's tables each time; the tick
-    // needs it ten times a second.
-    if (field_->font() != measuredFont_ || field_->logicalDpiX() != measuredDpi_) {
+    // needs it ten times a second. Qt 6 gives every screen of a desktop one logical resolution,
+    // so the font alone decides it.
+    if (measuredFont_ != field_->font()) {
         measuredFont_ = field_->font();
-        measuredDpi_ = field_->logicalDpiX();
         characterWidth_ = field_->fontMetrics().averageCharWidth();
     }
     return characterWidth_;

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QMetaObject>
+#include <optional>
 
 #include "DirectFieldView.h"
 #include "MarqueeState.h"
@@ -33,8 +34,7 @@ class Marquee {
     // On X11, the moves that need no help from Qt's painting.
     DirectFieldView direct_;
     QMetaObject::Connection newText_;
-    // The field's average character width, and what it was measured for.
+    // The field's average character width, and the font it was measured for.
     int characterWidth_ = 0;
-    QFont measuredFont_;
-    int measuredDpi_ = 0;
+    std::optional<QFont> measuredFont_;
 };

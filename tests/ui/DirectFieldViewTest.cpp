@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -142,28 +143,40 @@ QPalette DarkPalette() {
 }
 
 TEST_F(DirectFieldViewTest, TheViewDrawnPastQtIsWhatQtPaintsForIt) {
+    using Change = std::function<void(DirectFieldViewTest&)>;
+    const Change nothing = [](DirectFieldViewTest&) {};
     const struct {
         const char* name;
-        std::function<void(DirectFieldViewTest&)> setLook;
+        Change beforeOpening;
+        Change whileOpen;
     } kLooks[] = {
-        {"light, the desktop's font", [](DirectFieldViewTest&) {}},
-        {"dark", [](DirectFieldViewTest& test) { test.SetDesktopPalette(DarkPalette()); }},
+        {"light, the desktop's font", nothing, nothing},
+        {"dark", [](DirectFieldViewTest& test) { test.SetDesktopPalette(DarkPalette()); }, nothing},
         {"dark, a large font",
          [](DirectFieldViewTest& test) {
              QFont large = QApplication::font();
              large.setPointSize(large.pointSize() * 3 / 2);
              test.SetDesktopFont(large);
+         },
+         nothing},
+        {"the desktop turns light while the window is open", nothing,
+         [](DirectFieldViewTest& test) {
+             test.SetDesktopPalette(QApplication::style()->standardPalette());
          }},
     };
     for (const auto& look : kLooks) {
         SCOPED_TRACE(look.name);
-        look.setLook(*this);
+        look.beforeOpening(*this);
         ASSERT_NO_FATAL_FAILURE(OpenScrolling());
-        const QImage atStart = OnScreen(Viewport());
+        EXPECT_EQ(RepaintsOver(5), 0);
+        look.whileOpen(*this);
+        ExpectQtPictureShown();
+        const QImage before = OnScreen(Viewport());
+        const int view = View();
         EXPECT_EQ(RepaintsOver(kTicks), 0);
-        EXPECT_EQ(View(), kTicks * input_->fontMetrics().averageCharWidth());
+        EXPECT_EQ(View(), view + kTicks * input_->fontMetrics().averageCharWidth());
         const QImage drawn = OnScreen(Viewport());
-        EXPECT_NE(DifferingPixels(drawn, atStart), 0);
+        EXPECT_NE(DifferingPixels(drawn, before), 0);
         EXPECT_EQ(DifferingPixels(drawn, QtPaintsOnScreen(Viewport())), 0);
     }
 }
@@ -216,6 +229,7 @@ TEST_F(DirectFieldViewTest, QtPaintsTheFieldWhenTheCopyCouldNotShowTheSame) {
         ASSERT_NO_FATAL_FAILURE(OpenScrolling());
         EXPECT_EQ(RepaintsOver(5), 0);
         when.meet(*this);
+        ExpectQtPictureShown();
         EXPECT_GT(RepaintsOver(5), 0);
         ExpectQtPictureShown();
         when.leave(*this);
