@@ -198,8 +198,9 @@ bool DirectFieldView::CanCopy() const {
     }
     const QWindow* window = field_->window()->windowHandle();
     // Qt draws the cursor and a selection over the line; the copy has neither.
+    // The line is kept for a view that moves rightwards from the text's start.
     return window != nullptr && window->isExposed() && field_->isVisible() &&
-           window->devicePixelRatio() == 1.0 && !field_->hasFocus() &&
+           !field_->isRightToLeft() && window->devicePixelRatio() == 1.0 && !field_->hasFocus() &&
            !field_->textCursor().hasSelection() && Unobscured();
 }
 
@@ -242,7 +243,11 @@ DirectFieldView::Look DirectFieldView::CurrentLook() const {
 void DirectFieldView::KeepLine(const Look& look) {
     FreePixmap();
     kept_ = look;
-    if (!WindowTakesQtImages(connection_, look.window)) {
+    if (look.window != checkedWindow_) {
+        checkedWindow_ = look.window;
+        windowTakesQtImages_ = WindowTakesQtImages(connection_, look.window);
+    }
+    if (!windowTakesQtImages_) {
         return;
     }
     // Up to the text's end at the field's left edge, where the marquee may take the view.

@@ -53,6 +53,9 @@ class DirectFieldView : public QObject {
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t pixmap_ = 0;
     std::uint32_t gc_ = 0;
+    // The window whose pixel layout was last asked of the server, and the answer.
+    std::uint32_t checkedWindow_ = 0;
+    bool windowTakesQtImages_ = false;
     Look kept_;
     int appearance_ = 0;
     int lineWidth_ = 0;

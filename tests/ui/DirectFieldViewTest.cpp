@@ -159,6 +159,12 @@ TEST_F(DirectFieldViewTest, TheViewDrawnPastQtIsWhatQtPaintsForIt) {
              test.SetDesktopFont(large);
          },
          nothing},
+        {"a new text while the window is open", nothing,
+         [](DirectFieldViewTest& test) {
+             test.input_->setPlainText(
+                 QStringLiteral("/srv/another share/with a second name long enough to scroll/"
+                                "and a folder more/take.wav"));
+         }},
         {"the desktop turns light while the window is open", nothing,
          [](DirectFieldViewTest& test) {
              test.SetDesktopPalette(QApplication::style()->standardPalette());
@@ -171,6 +177,8 @@ TEST_F(DirectFieldViewTest, TheViewDrawnPastQtIsWhatQtPaintsForIt) {
         EXPECT_EQ(RepaintsOver(5), 0);
         look.whileOpen(*this);
         ExpectQtPictureShown();
+        // Qt finishes a new text's layout with a repaint of its own on the next round.
+        RepaintsOver(1);
         const QImage before = OnScreen(Viewport());
         const int view = View();
         EXPECT_EQ(RepaintsOver(kTicks), 0);
