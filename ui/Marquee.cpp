@@ -34,19 +34,23 @@ void Marquee::ShowFrom(int character) {
     if (sideways->value() == offset) {
         return;
     }
-    // The field's own range ends once the text's end is in view; the view may go on until the
-    // text's end reaches the field's left edge.
-    if (offset > sideways->maximum()) {
-        sideways->setMaximum(offset);
-    }
+    const auto moveView = [sideways, offset] {
+        // The field's own range ends once the text's end is in view; the view may go on until
+        // the text's end reaches the field's left edge.
+        if (offset > sideways->maximum()) {
+            sideways->setMaximum(offset);
+        }
+        sideways->setValue(offset);
+    };
     // A repaint through Qt costs the idle window most of its time; drawn directly, Qt's view
-    // follows without repainting, so that whatever Qt paints itself later shows the same.
+    // follows without a signal, so that nothing repaints or lays out the field for it and
+    // whatever Qt paints itself later shows the same.
     if (direct_.Show(offset)) {
         const QSignalBlocker quiet(sideways);
-        sideways->setValue(offset);
+        moveView();
         return;
     }
-    sideways->setValue(offset);
+    moveView();
 }
 
 int Marquee::CharacterWidth() {

@@ -20,7 +20,9 @@ namespace {
 
 const QString kLongPath = QStringLiteral(
     "/home/someone/music/a folder whose name is long enough for the marquee to scroll/song.wav");
-constexpr int kTicks = 25;
+// Past where the text's end comes into view at the desktop's font, so that the view goes on
+// beyond the field's own range as well.
+constexpr int kTicks = 50;
 constexpr int kWaitMs = 10000;
 
 xcb_connection_t* Connection() {
