@@ -18,12 +18,22 @@ until xdotool search --onlyvisible --name '^Ondrix$' >/dev/null 2>&1; do
 done
 startup_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
 
-# Nanoseconds on the CPU of all its threads: the clock ticks of /proc/PID/stat are too coarse for
-# a tenth of a percent.
-cpu_ns() { cat "/proc/$pid/task/"*/schedstat | awk '{ sum += $1 } END { print sum }'; }
-before=$(cpu_ns)
+# Nanoseconds on the CPU of each of its threads: the clock ticks of /proc/PID/stat are too coarse
+# for a tenth of a percent. Threads come and go meanwhile (Qt's pooled threads end after 30 s
+# idle), so the time is taken thread by thread: a thread gone by the end counts nothing, a new
+# one all it used.
+cpu_ns_by_thread() {
+    local file ns _
+    for file in "/proc/$pid/task/"*/schedstat; do
+        read -r ns _ <"$file" 2>/dev/null && echo "$file $ns"
+    done
+}
+before=$(cpu_ns_by_thread)
 sleep "$idle_seconds"
-after=$(cpu_ns)
-idle_percent=$(awk "BEGIN { printf \"%.2f\", ($after - $before) / 1e7 / $idle_seconds }")
+after=$(cpu_ns_by_thread)
+idle_percent=$(awk -v seconds="$idle_seconds" '
+    NR == FNR { start[$1] = $2; next }
+    { used += $2 - (($1 in start) ? start[$1] : 0) }
+    END { printf "%.2f", used / 1e7 / seconds }' <(echo "$before") <(echo "$after"))
 peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 echo "$startup_ms $idle_percent $peak_kb"

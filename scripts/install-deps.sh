@@ -16,6 +16,7 @@ packages=("$@")
     librsvg2-bin desktop-file-utils appstream dpkg-dev lintian
     openbox xdotool x11-utils
     x11-apps  # xwd: the screen that the black-box test keeps when it fails
+    libxcb1-dev  # the input field's marquee drawn on the X server directly
     libwayland-dev wayland-protocols  # the compositor's shell requests the frame takes back
     weston qt6-wayland  # the windows on a Wayland compositor of the tests' own
     at-spi2-core  # the accessibility registry that the screen-reader test asks

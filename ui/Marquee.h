@@ -4,8 +4,11 @@
 // is shown from its start. The count itself is MarqueeState's, and the view is not that count;
 // when the tick comes is left to the window.
 
+#include <QFont>
 #include <QMetaObject>
+#include <optional>
 
+#include "DirectFieldView.h"
 #include "MarqueeState.h"
 
 class QPlainTextEdit;
@@ -22,10 +25,16 @@ class Marquee {
 
   private:
     void ShowFrom(int character);
+    int CharacterWidth();
 
     QPlainTextEdit* field_;
     MarqueeState state_;
     // The first character the view shows.
     int view_ = 0;
+    // On X11, the moves that need no help from Qt's painting.
+    DirectFieldView direct_;
     QMetaObject::Connection newText_;
+    // The field's average character width, and the font it was measured for.
+    int characterWidth_ = 0;
+    std::optional<QFont> measuredFont_;
 };

@@ -9,6 +9,10 @@ ScreenSaverPolicy::ScreenSaverPolicy(QWidget* window, QDBusConnection bus)
 }
 
 void ScreenSaverPolicy::SetAllowed(bool allowed) {
+    // Asked on every tick; the window's activation and state are followed by their events.
+    if (allowed == allowed_) {
+        return;
+    }
     allowed_ = allowed;
     Update();
 }
