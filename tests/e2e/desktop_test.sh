@@ -86,6 +86,7 @@ click() {  # click X Y: a left click at client coordinates of the main window
 file_dialog() { xdotool search --onlyvisible --name '^choose (input file|lame location)$' 2>/dev/null | head -n 1; }
 active_is() { [ -n "$1" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 dialog_active() { active_is "$(file_dialog)"; }
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # Gone from the screen, hidden or destroyed, with the window active again: what a user waits for
 # before the next click, which the window must then take.
 dialog_gone() {
@@ -98,6 +99,8 @@ choose_file() {  # choose_file PATH: answers the open dialog by typing the path
     wait_for 30 dialog_active || fail "no file dialog"
     local dialog
     dialog="$(file_dialog)"
+    # The keyboard follows the active window a moment later; a key typed before is lost.
+    wait_for 30 has_keyboard "$dialog" || fail "the keyboard did not reach the file dialog"
     xdotool type --delay 5 "$1"
     xdotool key Return
     wait_for 30 dialog_gone "$dialog" || fail "file dialog stayed open"

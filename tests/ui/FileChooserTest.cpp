@@ -1,19 +1,22 @@
 // The window's open-file dialog on a real X server with a window manager, answered as a user
-// answers it: a path typed into its file name, taken with Return from the list of completions
-// that typing opened.
+// answers it: a name or a whole path typed into its file name and taken with Return.
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformintegration.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "UiTestFixture.h"
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr int kXTimeoutMs = 10000;
+constexpr int kBoxWatchMs = 20;
 
 // Runs `action` once, as the watched dialog hides.
 class OnHide : public QObject {
@@ -54,7 +58,99 @@ void ClickOnTheServer(QWidget* window, QPoint place) {
         << xdotool.readAllStandardError().toStdString();
 }
 
+// Runs xdotool with `arguments` against the X server, which then acts as a user at its keyboard;
+// the program meanwhile goes on with its own events.
+void XdotoolOnTheServer(const QStringList& arguments) {
+    QGuiApplicationPrivate::platformIntegration()->sync();
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    EXPECT_TRUE(QTest::qWaitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; },
+                                kXTimeoutMs))
+        << "xdotool did not finish";
+    EXPECT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+}
+
+// The window that has the X server's keyboard focus, which can follow the window manager's
+// choice of the active window a moment later.
+QString KeyboardFocusOnTheServer() {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {"getwindowfocus"});
+    if (!QTest::qWaitFor([&xdotool] { return xdotool.state() == QProcess::NotRunning; },
+                         kXTimeoutMs)) {
+        return {};
+    }
+    return QString::fromLatin1(xdotool.readAllStandardOutput().trimmed());
+}
+
+// Types `keys` fast into `window` once it has the keyboard, then Return.
+void TypeOnTheServer(QWidget* window, const QString& keys) {
+    const QString id = QString::number(window->winId());
+    ASSERT_TRUE(QTest::qWaitFor([&id] { return KeyboardFocusOnTheServer() == id; }, kXTimeoutMs))
+        << "the keyboard did not reach the window";
+    XdotoolOnTheServer({"type", "--delay", "5", keys});
+    XdotoolOnTheServer({"key", "Return"});
+}
+
+// A fresh folder for each round, whose song lies among many other files so that the dialog is
+// still reading it while the path is typed.
+QString FreshSong(const TempDir& root, int round) {
+    constexpr int kOtherFiles = 1000;
+    const QString folder =
+        QString::fromStdString(root.Path()) + QStringLiteral("/r%1/single").arg(round);
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (int i = 0; i < kOtherFiles; ++i) {
+        QFile(folder + QStringLiteral("/other%1.wav").arg(i)).open(QIODevice::WriteOnly);
+    }
+    QFile song(folder + QStringLiteral("/SONG.WAV"));
+    EXPECT_TRUE(song.open(QIODevice::WriteOnly) && song.write("RIFF") == 4);
+    return song.fileName();
+}
+
 using FileChooserTest = UiTestFixture;
+
+// A whole path typed fast into fresh folders and taken with Return opens that file, each time.
+// The dialog reads folders beside the typing and on a busy machine lost such a path now and
+// then to a folder it passes, so one run types many.
+TEST_F(FileChooserTest, AFullPathTypedFastIsTaken) {
+    constexpr int kRounds = 60;
+    const TempDir root;
+    QDir::setCurrent(QString::fromStdString(root.Path()));
+    TMainWindow* window = OpenWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* input = Control<QPlainTextEdit>("InputEdit");
+
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString song = FreshSong(root, round);
+        QString answer;
+        ExpectDialog([&](QWidget* dialog) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            // A box over the dialog (a name it cannot find) fails the round instead of waiting
+            // for an answer that the fixture cannot give from inside this one.
+            QTimer boxes;
+            QObject::connect(&boxes, &QTimer::timeout, [&answer] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    answer = QStringLiteral("box: ") + box->text();
+                    box->reject();
+                }
+            });
+            boxes.start(kBoxWatchMs);
+            TypeOnTheServer(dialog, song);
+            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, kXTimeoutMs)) {
+                auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                answer = QStringLiteral("dialog stayed open in %1 with the name \"%2\"")
+                             .arg(fileDialog->directory().absolutePath(), name->text());
+                fileDialog->reject();
+            }
+        });
+        Control<QPushButton>("BrowseInputButton")->click();
+        ASSERT_EQ(PendingDialogs(), 0U);
+        EXPECT_EQ(answer, QString());
+        ASSERT_EQ(input->toPlainText(), song);
+    }
+}
 
 // The window is usable the moment the dialog goes: a click then is one the user makes on a
 // window that the window manager has just made active again.
