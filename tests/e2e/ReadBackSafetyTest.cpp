@@ -59,18 +59,6 @@ std::function<void(const std::string&)> BentHeader(
     };
 }
 
-// A file that libsndfile writes, with the bytes after the first `id` chunk's header at `at`
-// replaced: a header damaged as a careless tool leaves it.
-std::function<void(const std::string&)> Patched(SoundFile file, const char* id, std::size_t at,
-                                                std::string bytes) {
-    return [=](const std::string& path) {
-        WriteSoundFile(path, file);
-        std::string sound = ReadFile(path);
-        sound.replace(sound.find(id) + 8 + at, bytes.size(), bytes);
-        std::ofstream(path, std::ios::binary) << sound;
-    };
-}
-
 SoundFile Aiff() {
     return {.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_16, .frames = 132300, .level = 0.3};
 }
@@ -153,17 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "exit 0"},
         // Headers that hide the sound their bytes hold: the encoder makes an MP3 of nothing, or
         // a blip, of three seconds.
-        KeepCase{"AiffSoundOffsetPastItsChunk", Patched(Aiff(), "SSND", 0, "\xFF\xFF\xFF\xF0"),
+        KeepCase{"AiffSoundOffsetPastItsChunk", Patched(Aiff(), "SSND", 8, "\xFF\xFF\xFF\xF0"),
                  FileResult::HeaderDamaged},
         KeepCase{"AiffRateInfinite",
-                 Patched(Aiff(), "COMM", 8, std::string("\x7F\xFF\x80\0\0\0\0\0\0\0", 10)),
+                 Patched(Aiff(), "COMM", 16, std::string("\x7F\xFF\x80\0\0\0\0\0\0\0", 10)),
                  FileResult::HeaderDamaged},
         KeepCase{"AiffRateNotANumber",
-                 Patched(Aiff(), "COMM", 8, std::string("\x7F\xFF\xC0\0\0\0\0\0\0\0", 10)),
+                 Patched(Aiff(), "COMM", 16, std::string("\x7F\xFF\xC0\0\0\0\0\0\0\0", 10)),
                  FileResult::HeaderDamaged},
         // 8 MHz in the rate field of the format chunk.
         KeepCase{"WavRateOfEightMegahertz",
-                 Patched({.format = kWav | SF_FORMAT_PCM_16, .frames = 132300}, "fmt ", 4,
+                 Patched({.format = kWav | SF_FORMAT_PCM_16, .frames = 132300}, "fmt ", 12,
                          std::string("\x00\x12\x7A\x00", 4)),
                  FileResult::HeaderDamaged}),
     [](const testing::TestParamInfo<KeepCase>& row) { return row.param.name; });

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <fstream>
 #include <functional>
 
 #include "JudgeOutput.h"
@@ -42,17 +41,6 @@ TEST_F(JudgeOutputSoundTest, TheVerdictSaysFromWhichSecondTheSoundDiffers) {
         EXPECT_EQ(EncodeAndJudge(options, dir_.File("song.wav"), dir_.File("damaged.wav")),
                   Judgement(Verdict::SoundDiffers, 4));
     }
-}
-
-// libsndfile's file with the bytes at `at` from the first `id` chunk's start replaced.
-std::function<void(const std::string&)> Patched(const SoundFile& file, const char* id,
-                                                std::size_t at, std::string bytes) {
-    return [=](const std::string& path) {
-        WriteSoundFile(path, file);
-        std::string sound = ReadFile(path);
-        sound.replace(sound.find(id) + at, bytes.size(), bytes);
-        std::ofstream(path, std::ios::binary) << sound;
-    };
 }
 
 // The encoder makes an MP3 of nothing of the first, and blips of the others; there is nothing

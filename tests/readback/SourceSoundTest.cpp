@@ -36,17 +36,6 @@ std::function<void(const std::string&)> Sound(const SoundFile& file) {
     return [=](const std::string& path) { WriteSoundFile(path, file); };
 }
 
-// libsndfile's file with the bytes at `at` from the first `id` chunk's start replaced.
-std::function<void(const std::string&)> Patched(const SoundFile& file, const char* id,
-                                                std::size_t at, std::string bytes) {
-    return [=](const std::string& path) {
-        WriteSoundFile(path, file);
-        std::string sound = ReadFile(path);
-        sound.replace(sound.find(id) + at, bytes.size(), bytes);
-        std::ofstream(path, std::ios::binary) << sound;
-    };
-}
-
 std::string LittleEndian32(std::uint32_t value) {
     std::string bytes(4, '\0');
     PutLittleEndian32(bytes, 0, value);

@@ -3,10 +3,13 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <fstream>
 #include <numbers>
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include "TempDir.h"
 
 void WriteSoundFile(const std::string& path, const SoundFile& file) {
     SF_INFO info{.frames = 0,
@@ -40,4 +43,14 @@ void WriteSoundFile(const std::string& path, const SoundFile& file) {
     if (written != file.frames) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+std::function<void(const std::string&)> Patched(const SoundFile& file, const char* id,
+                                                std::size_t at, std::string bytes) {
+    return [=](const std::string& path) {
+        WriteSoundFile(path, file);
+        std::string sound = ReadFile(path);
+        sound.replace(sound.find(id) + at, bytes.size(), bytes);
+        std::ofstream(path, std::ios::binary) << sound;
+    };
 }

@@ -2,6 +2,8 @@
 // Writes a sine tone, with white noise if asked, in any of libsndfile's WAV and AIFF kinds, for
 // feeding the real encoder.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 struct SoundFile {
@@ -18,3 +20,8 @@ struct SoundFile {
 
 // Throws when libsndfile cannot write that kind.
 void WriteSoundFile(const std::string& path, const SoundFile& file);
+
+// A writer of libsndfile's file with the bytes at `at` from the first `id` chunk's start replaced:
+// a header damaged as a careless tool leaves it.
+std::function<void(const std::string&)> Patched(const SoundFile& file, const char* id,
+                                                std::size_t at, std::string bytes);
