@@ -15,6 +15,7 @@
 
 #include "DiskCase.h"
 #include "FullDiskSweep.h"
+#include "OptionRows.h"
 #include "PrintVerdict.h"
 #include "RunLame.h"
 #include "SoundChunks.h"
@@ -173,40 +174,23 @@ TEST_P(JudgeOutputOptions, WholeOutputMatchesAndOneFrameMoreOrLessDoesNot) {
 const SoundFile kMono8k{
     .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .sampleRate = 8000, .channels = 1, .frames = 5441};
 
-INSTANTIATE_TEST_SUITE_P(
-    RealEncoder, JudgeOutputOptions,
-    testing::Values(
-        OptionCase{"WindowDefaults", kDefaults}, OptionCase{"Cbr8", "-b 8"},
-        OptionCase{"Cbr16", "-b 16"}, OptionCase{"Cbr24", "-b 24"}, OptionCase{"Cbr32", "-b 32"},
-        OptionCase{"Cbr40", "-b 40"}, OptionCase{"Cbr48", "-b 48"}, OptionCase{"Cbr56", "-b 56"},
-        OptionCase{"Cbr64", "-b 64"}, OptionCase{"Cbr80", "-b 80"}, OptionCase{"Cbr96", "-b 96"},
-        OptionCase{"Cbr112", "-b 112"}, OptionCase{"Cbr128", "-b 128"},
-        OptionCase{"Cbr144", "-b 144"}, OptionCase{"Cbr160", "-b 160"},
-        OptionCase{"Cbr192", "-b 192"}, OptionCase{"Cbr224", "-b 224"},
-        OptionCase{"Cbr256", "-b 256"}, OptionCase{"Cbr320", "-b 320"},
-        OptionCase{"Vbr0", "-v -V 0"}, OptionCase{"Vbr1", "-v -V 1"}, OptionCase{"Vbr2", "-v -V 2"},
-        OptionCase{"Vbr3", "-v -V 3"}, OptionCase{"Vbr4", "-v -V 4"}, OptionCase{"Vbr5", "-v -V 5"},
-        OptionCase{"Vbr6", "-v -V 6"}, OptionCase{"Vbr7", "-v -V 7"}, OptionCase{"Vbr8", "-v -V 8"},
-        OptionCase{"Vbr9", "-v -V 9"}, OptionCase{"VbrLeast8", "-v -V 5 -b 8"},
-        OptionCase{"VbrLeast64", "-v -V 2 -b 64"}, OptionCase{"To8k", "--resample 8"},
-        OptionCase{"To11k", "--resample 11.025"}, OptionCase{"To12k", "--resample 12"},
-        OptionCase{"To16k", "--resample 16"}, OptionCase{"To22k", "--resample 22.05"},
-        OptionCase{"To24k", "--resample 24"}, OptionCase{"To32k", "--resample 32"},
-        OptionCase{"To44k", "--resample 44.1"}, OptionCase{"To48k", "--resample 48"},
-        OptionCase{"Cbr8To11k", "-b 8 --resample 11.025"},
-        OptionCase{"Cbr24To12k", "-b 24 --resample 12"},
-        OptionCase{"Cbr48To24k", "-b 48 --resample 24"},
-        OptionCase{"Cbr40To32k", "-b 40 --resample 32"},
-        OptionCase{"Cbr32To48k", "-b 32 --resample 48"}, OptionCase{"Mono", "-m m"},
-        OptionCase{"Stereo", "-m s"}, OptionCase{"JointStereo", "-m j"},
-        OptionCase{"MidSide", "-m f"}, OptionCase{"MonoCbr8", "-m m -b 8"},
-        OptionCase{"HigherQuality", "-h"}, OptionCase{"NoPsychoAcoustics", "-f"},
-        OptionCase{"NoBand21Cutoff", "-k"}, OptionCase{"BlockTypes", "-d"},
-        OptionCase{"SwapBytes", "-x"}, OptionCase{"Crc", "-p"}, OptionCase{"CrcCbr8", "-p -b 8"},
-        OptionCase{"CopyrightAndCopy", "-c -o"}, OptionCase{"Mono8kCbr8", "-b 8", kMono8k},
-        OptionCase{"Mono8kDefaults", kDefaults, kMono8k},
-        OptionCase{"Mono8kTo48k", "--resample 48 -b 32", kMono8k}),
-    [](const testing::TestParamInfo<OptionCase>& row) { return row.param.name; });
+// The read-back's option rows on the tone, bytes swapped too, and a few on a small mono source.
+std::vector<OptionCase> OptionCases() {
+    std::vector<OptionCase> cases;
+    for (const OptionRow& row : kOptionRows) {
+        cases.push_back({row.name, row.options});
+    }
+    cases.insert(cases.end(),
+                 {OptionCase{"SwapBytes", "-x"}, OptionCase{"Mono8kCbr8", "-b 8", kMono8k},
+                  OptionCase{"Mono8kDefaults", kDefaults, kMono8k},
+                  OptionCase{"Mono8kTo48k", "--resample 48 -b 32", kMono8k}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RealEncoder, JudgeOutputOptions, testing::ValuesIn(OptionCases()),
+                         [](const testing::TestParamInfo<OptionCase>& row) {
+                             return row.param.name;
+                         });
 
 struct KindCase {
     const char* name;
