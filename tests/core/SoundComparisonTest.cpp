@@ -68,13 +68,13 @@ TEST(SoundComparisonTest, FindsTheFirstWindowThatDoesNotFollow) {
         {"inverted", tone, Scaled(tone, 0, -1), 0},
         // Correlation about 0.83 and 0.66, either side of the bound.
         {"somewhat blurred", tone, Blurred(tone, 0, 0.6), std::nullopt},
-        {"blurred from the third window", tone, Blurred(tone, 2 * kWindow + 10, 0.4), 2},
+        {"blurred from the third window", tone, Blurred(tone, 2 * kWindow + 10, 0.47), 2},
         {"one channel silent from the fourth", tone, OneChannelSilent(tone, 3 * kWindow), 3},
         {"both silent", Scaled(tone, 0, 0), Scaled(tone, 0, 0), std::nullopt},
-        // Against silence, -63 dBFS is silence too; -46 dBFS is too faint to tell; -40 dBFS is
+        // Against silence, -63 dBFS is silence too; -42 dBFS is too faint to tell; -40 dBFS is
         // lost.
         {"sound too quiet to tell", Scaled(tone, 0, 0.0033), Scaled(tone, 0, 0), std::nullopt},
-        {"faint sound against silence", Scaled(tone, 0, 0.0236), Scaled(tone, 0, 0), std::nullopt},
+        {"faint sound against silence", Scaled(tone, 0, 0.0374), Scaled(tone, 0, 0), std::nullopt},
         {"quiet sound lost", Scaled(tone, 0, 0.05), Scaled(tone, 0, 0), 0},
         // Unrelated sounds either side of the silence at -60 dBFS: -70 dBFS is silence on both
         // sides, -58 dBFS is compared.
