@@ -28,5 +28,21 @@ if [ -z "$window" ]; then
     kill "$pid" 2>/dev/null || true
     exit 1
 fi
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+xdotool windowactivate --sync "$window"
+# The keyboard follows the active window a moment later; a key sent before is lost, as was seen
+# on a full machine.
+for _ in $(seq 600); do
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$window" ] && break
+    sleep 0.1
+done
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 600); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the window did not close on Alt+F4" >&2
+    kill "$pid" 2>/dev/null || true
+    exit 1
+fi
 wait "$pid"
