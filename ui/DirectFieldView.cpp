@@ -146,6 +146,14 @@ DirectFieldView::~DirectFieldView() {
 }
 
 bool DirectFieldView::Show(int offset) {
+    if (offset < 0 || !Ready(offset)) {
+        return false;
+    }
+    Copy(offset);
+    return true;
+}
+
+bool DirectFieldView::Ready(int maxOffset) {
     if (!CanCopy()) {
         return false;
     }
@@ -153,8 +161,7 @@ bool DirectFieldView::Show(int offset) {
     if (!(look == kept_)) {
         KeepLine(look);
     }
-    const QSize size = look.size;
-    if (pixmap_ == 0 || offset < 0 || offset + size.width() > lineWidth_) {
+    if (pixmap_ == 0 || maxOffset + look.size.width() > lineWidth_) {
         return false;
     }
     // An expose of the window would show Qt's picture of the field, older than the copy.
@@ -162,13 +169,17 @@ bool DirectFieldView::Show(int offset) {
         window->installEventFilter(this);
         watchedWindow_ = window;
     }
+    return true;
+}
+
+void DirectFieldView::Copy(int offset) {
+    const QSize size = kept_.size;
     xcb_copy_area(
-        connection_, pixmap_, look.window, gc_, static_cast<std::int16_t>(offset), 0,
-        static_cast<std::int16_t>(look.place.x()), static_cast<std::int16_t>(look.place.y()),
+        connection_, pixmap_, kept_.window, gc_, static_cast<std::int16_t>(offset), 0,
+        static_cast<std::int16_t>(kept_.place.x()), static_cast<std::int16_t>(kept_.place.y()),
         static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()));
     xcb_flush(connection_);
     qtBehind_ = true;
-    return true;
 }
 
 void DirectFieldView::QtMoved() {

@@ -24,6 +24,13 @@ class DirectFieldView : public QObject {
     // Draws the field's viewport as Qt paints it with the view `offset` pixels in; false when
     // that cannot be done exactly, and nothing was drawn.
     bool Show(int offset);
+    // Whether every view from the text's start to `maxOffset` pixels in can be copied exactly,
+    // as things stand; the line is kept for them.
+    bool Ready(int maxOffset);
+    // Draws the view `offset` pixels in, which Ready() allowed, with nothing changed since. Uses
+    // only the kept line and Qt's connection to the server (which takes requests from any
+    // thread), so it may run on another thread while the window's thread handles nothing.
+    void Copy(int offset);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,39 +18,71 @@ Marquee::~Marquee() {
 }
 
 void Marquee::Tick() {
+    ShowFrom(NextView(TextLength()));
+}
+
+bool Marquee::CanMoveAlone() {
+    aloneLength_ = TextLength();
+    // The screen shows the view as Qt holds it, and each view the ticks may take can be copied.
+    return field_->horizontalScrollBar()->value() == view_ * CharacterWidth() &&
+           direct_.Ready(aloneLength_ * CharacterWidth());
+}
+
+void Marquee::TickAlone() {
+    const int next = NextView(aloneLength_);
+    if (next != view_) {
+        view_ = next;
+        direct_.Copy(view_ * characterWidth_);
+    }
+}
+
+void Marquee::CatchUp() {
+    const int offset = view_ * CharacterWidth();
+    if (field_->horizontalScrollBar()->value() != offset) {
+        // Quietly, as for a direct move: the screen already shows this view.
+        const QSignalBlocker quiet(field_->horizontalScrollBar());
+        MoveQtView(offset);
+    }
+}
+
+int Marquee::TextLength() const {
     // The document's count holds the closing paragraph mark; it is had without copying the text.
     // The marquee measures a path-sized text at most; longer texts scroll as if they ended there.
-    const int length =
-        std::min(field_->document()->characterCount() - 1, static_cast<int>(kPathSizedChars));
+    return std::min(field_->document()->characterCount() - 1, static_cast<int>(kPathSizedChars));
+}
+
+int Marquee::NextView(int length) {
     const int step = state_.Tick(length);
     // The view stops at either end of the text, wherever the count goes on to.
-    ShowFrom(std::clamp(view_ + step, 0, length));
+    return std::clamp(view_ + step, 0, length);
 }
 
 void Marquee::ShowFrom(int character) {
     view_ = character;
-    QScrollBar* sideways = field_->horizontalScrollBar();
     const int offset = character * CharacterWidth();
+    QScrollBar* sideways = field_->horizontalScrollBar();
     if (sideways->value() == offset) {
         return;
     }
-    const auto moveView = [sideways, offset] {
-        // The field's own range ends once the text's end is in view; the view may go on until
-        // the text's end reaches the field's left edge.
-        if (offset > sideways->maximum()) {
-            sideways->setMaximum(offset);
-        }
-        sideways->setValue(offset);
-    };
     // A repaint through Qt costs the idle window most of its time; drawn directly, Qt's view
     // follows without a signal, so that nothing repaints or lays out the field for it and
     // whatever Qt paints itself later shows the same.
     if (direct_.Show(offset)) {
         const QSignalBlocker quiet(sideways);
-        moveView();
+        MoveQtView(offset);
         return;
     }
-    moveView();
+    MoveQtView(offset);
+}
+
+void Marquee::MoveQtView(int offset) {
+    QScrollBar* sideways = field_->horizontalScrollBar();
+    // The field's own range ends once the text's end is in view; the view may go on until the
+    // text's end reaches the field's left edge.
+    if (offset > sideways->maximum()) {
+        sideways->setMaximum(offset);
+    }
+    sideways->setValue(offset);
 }
 
 int Marquee::CharacterWidth() {

@@ -23,14 +23,28 @@ class Marquee {
     void Tick();
     const MarqueeState& State() const { return state_; }
 
+    // Whether the ticks until the window's next event may move the view with no help from the
+    // window's thread: on X11, each view they may take is copied without Qt.
+    bool CanMoveAlone();
+    // A tick off the window's thread, after CanMoveAlone() and before the window's next event.
+    void TickAlone();
+    // Back on the window's thread: Qt's own view is moved to the one the ticks alone showed.
+    void CatchUp();
+
   private:
+    int TextLength() const;
+    // Takes the count's step and returns the first character of the view it leads to.
+    int NextView(int length);
     void ShowFrom(int character);
+    void MoveQtView(int offset);
     int CharacterWidth();
 
     QPlainTextEdit* field_;
     MarqueeState state_;
     // The first character the view shows.
     int view_ = 0;
+    // The text's length, as it stood when the ticks went on alone.
+    int aloneLength_ = 0;
     // On X11, the moves that need no help from Qt's painting.
     DirectFieldView direct_;
     QMetaObject::Connection newText_;

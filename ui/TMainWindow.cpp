@@ -55,7 +55,12 @@ TMainWindow::TMainWindow(const QString& title, const QString& profilePath, QDBus
       settings_(profilePath),
       chooser_(this),
       input_(InputEdit(), conversion_.Files()),
-      marquee_(InputEdit()) {
+      marquee_(InputEdit()),
+      ticks_(this, std::chrono::milliseconds(kTickMs),
+             {.tick = [this] { TimerTick(); },
+              .mayGoAlone = [this] { return NothingButTheMarqueeMoves(); },
+              .tickAlone = [this] { marquee_.TickAlone(); },
+              .takenBack = [this] { marquee_.CatchUp(); }}) {
     setAttribute(Qt::WA_DeleteOnClose);
     BindButton("BrowseInputButton", &TMainWindow::BrowseInput);
     BindButton("MakeBatchButton", &TMainWindow::MakeBatch);
@@ -86,13 +91,7 @@ void TMainWindow::SetupWindow() {
     BuildCommandLine();
     new AllCoresChoice(AddMenuChoice(tr("encode on all cores")), settings_, conversion_);
     ConnectBatchWindow();
-    tickTimer_ = new QTimer(this);
-    tickTimer_->setObjectName(QStringLiteral("TickTimer"));
-    connect(tickTimer_, &QTimer::timeout, this, &TMainWindow::TimerTick);
-    // Coarse: the tick may come a few milliseconds early or late, so that the system can wake
-    // the program together with others.
-    tickTimer_->setTimerType(Qt::CoarseTimer);
-    tickTimer_->start(kTickMs);
+    ticks_.Start();
     auto* drops = new DropTarget(this);
     connect(drops, &DropTarget::Dropped, this, &TMainWindow::TakeDrop);
 }
@@ -134,6 +133,13 @@ void TMainWindow::TimerTick() {
     }
     marquee_.Tick();
     conversion_.Tick();
+}
+
+bool TMainWindow::NothingButTheMarqueeMoves() {
+    // The screen saver's choice and the priority change only with an event, which takes the
+    // ticks back; a batch steps on every tick.
+    return !conversion_.Engine().State().Converting && !conversion_.EncoderRunning() &&
+           marquee_.CanMoveAlone();
 }
 
 bool TMainWindow::RefusedWhileEncoderRuns() {
@@ -304,7 +310,7 @@ void TMainWindow::Done() {
     // Encoders still running finish their files alone; each output keeps the name it was given.
     conversion_.Stop();
     encoderWindows_.EndBatch();
-    tickTimer_->stop();
+    ticks_.Stop();
     SetScreenSaverAllowed(true);
     if (sessionEnding_) {
         return;

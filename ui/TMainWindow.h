@@ -1,13 +1,13 @@
 #pragma once
-// The program's window: the 100 ms tick, the four button commands, and the settings kept in the
-// profile; it is the conversion's host. Its controls are MainForm's, their states FormStates',
-// the input's text InputField's, drops DropTarget's, the file dialog FileChooser's and the menu's
-// "encode on all cores" AllCoresChoice's; running a batch and reporting it are left to the
-// Conversion it owns, the frame and its look to TColorWindow.
+// The program's window: what the 100 ms tick does, the four button commands, and the settings
+// kept in the profile; it is the conversion's host. Its controls are MainForm's, their states
+// FormStates', the input's text InputField's, drops DropTarget's, the file dialog FileChooser's
+// and the menu's "encode on all cores" AllCoresChoice's; when each tick comes is WindowTick's;
+// running a batch and reporting it are left to the Conversion it owns, the frame and its look to
+// TColorWindow.
 
 #include <QDBusConnection>
 #include <QMessageBox>
-#include <QTimer>
 
 #include "BatchHost.h"
 #include "CellScale.h"
@@ -23,6 +23,7 @@
 #include "Marquee.h"
 #include "Settings.h"
 #include "TColorWindow.h"
+#include "WindowTick.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -79,6 +80,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
     void SetupWindow();
     void ConnectBatchWindow();
     void Done();
+    // After a tick: whether the ticks until the next event only move the input's marquee.
+    bool NothingButTheMarqueeMoves();
 
     QPlainTextEdit* InputEdit() const;
     QLineEdit* Field(const char* name) const;
@@ -101,7 +104,8 @@ class TMainWindow : public TColorWindow, public BatchHost {
     FileChooser chooser_;
     InputField input_;
     Marquee marquee_;
-    QTimer* tickTimer_ = nullptr;
+    // Declared after what its ticks use, so that its thread has ended before they go.
+    WindowTick ticks_;
     CommandLine commandLine_;
 
     bool refusalShown_ = false;

@@ -1,20 +1,28 @@
 // The input field's marquee on a real X server: the view drawn straight on the window shows,
 // pixel for pixel, what Qt paints itself for it, and Qt paints the field itself whenever the
 // direct copy could not show the same (a cursor, a selection, a control over the field) or its
-// own picture of the field has fallen behind (an expose).
+// own picture of the field has fallen behind (an expose); and, with nothing else to do, the field
+// moves while the window's thread sleeps.
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
+#include "Scripts.h"
 #include "UiTestFixture.h"
+#include "WavWriter.h"
 
 namespace {
 
@@ -24,6 +32,8 @@ const QString kLongPath = QStringLiteral(
 // beyond the field's own range as well.
 constexpr int kTicks = 50;
 constexpr int kWaitMs = 10000;
+// Moves seen on the screen while the window's thread is kept from its events.
+constexpr int kAloneMoves = 5;
 
 xcb_connection_t* Connection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -100,10 +110,11 @@ class EventCounter : public QObject {
 
 class DirectFieldViewTest : public UiTestFixture {
   public:
-    // The window shown with a long input, once Qt has painted it.
-    void OpenScrolling() {
+    // The window shown with a long input, once Qt has painted it; its tick driven by the test,
+    // or its own.
+    void OpenScrolling(bool ticking = false) {
         ASSERT_NE(Connection(), nullptr);
-        TMainWindow* window = OpenWindow();
+        TMainWindow* window = ticking ? OpenTickingWindow() : OpenWindow();
         input_ = Control<QPlainTextEdit>("InputEdit");
         input_->setPlainText(kLongPath);
         window->show();
@@ -122,6 +133,13 @@ class DirectFieldViewTest : public UiTestFixture {
         EXPECT_EQ(differing(), 0);
     }
     QWidget* Viewport() const { return input_->viewport(); }
+    QTimer* Timer() const { return Control<QTimer>("TickTimer"); }
+    // The fixture's watchdog wakes the window's thread every few milliseconds, and each time
+    // takes the ticks back; they go alone again after the next tick.
+    void WaitUntilTheTicksAreAlone() const {
+        QTimer* timer = Timer();
+        ASSERT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }, kWaitMs));
+    }
     int View() const { return input_->horizontalScrollBar()->value(); }
     // Ticks, and says how often Qt repainted the window meanwhile.
     int RepaintsOver(int ticks) {
@@ -266,6 +284,59 @@ TEST_F(DirectFieldViewTest, AnExposeAfterDirectTicksShowsTheViewOfNow) {
     EXPECT_TRUE(QTest::qWaitFor([&exposes] { return exposes.count > 0; }, kWaitMs));
     EXPECT_EQ(DifferingPixels(OnScreen(Viewport()), drawn), 0);
     EXPECT_EQ(DifferingPixels(OnScreen(Viewport()), QtPicture(Viewport())), 0);
+}
+
+// With nothing but the marquee to move, the window's thread sleeps and the field moves on the
+// screen all the same; the first event gives Qt back a view of the field that is the screen's.
+TEST_F(DirectFieldViewTest, TheFieldMovesWhileTheWindowsThreadSleepsAndQtCatchesUpAtItsNextEvent) {
+    ASSERT_NO_FATAL_FAILURE(OpenScrolling(true));
+    ASSERT_NO_FATAL_FAILURE(WaitUntilTheTicksAreAlone());
+    // Out of the event loop from here on, as the window's thread of an idle program is.
+    const int qtView = View();
+    QImage seen = OnScreen(Viewport());
+    int moves = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (moves < kAloneMoves && std::chrono::steady_clock::now() < deadline) {
+        const QImage now = OnScreen(Viewport());
+        if (DifferingPixels(now, seen) != 0) {
+            ++moves;
+            seen = now;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(moves, kAloneMoves);
+    EXPECT_EQ(View(), qtView);
+    EXPECT_FALSE(Timer()->isActive());
+
+    QEvent any(QEvent::User);
+    QCoreApplication::sendEvent(window_, &any);
+    EXPECT_TRUE(Timer()->isActive());
+    EXPECT_NE(View(), qtView);
+    EXPECT_EQ(DifferingPixels(OnScreen(Viewport()), QtPicture(Viewport())), 0);
+}
+
+// A batch steps on every tick of the window's thread, from its start to its end.
+TEST_F(DirectFieldViewTest, ABatchKeepsTheTicksOnTheWindowsThread) {
+    const std::string song = Home().File("song.wav");
+    WriteWav(song);
+    const std::string encoder = WriteScript(Home().File("encoder"), "exit 0");
+    ASSERT_NO_FATAL_FAILURE(OpenScrolling(true));
+    Control<QLineEdit>("EncoderEdit")->setText(QString::fromStdString(encoder));
+    ASSERT_NO_FATAL_FAILURE(WaitUntilTheTicksAreAlone());
+    input_->setPlainText(QString::fromStdString(song));
+    Control<QPushButton>("StartButton")->click();
+    ASSERT_TRUE(window_->Engine().State().Converting);
+    bool aloneMeanwhile = false;
+    QTimer* timer = Timer();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this, timer, &aloneMeanwhile] {
+            const bool converting = window_->Engine().State().Converting;
+            aloneMeanwhile = aloneMeanwhile || (converting && !timer->isActive());
+            return !converting;
+        },
+        kWaitMs));
+    EXPECT_FALSE(aloneMeanwhile);
+    EXPECT_EQ(window_->Engine().State().LastName, "song.wav");
 }
 
 }  // namespace
