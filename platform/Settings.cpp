@@ -20,6 +20,10 @@ void Settings::SetShownEncoderLocation(const QString& shown) {
     locationToSave_ = shown == PathSized(storedLocation_) ? storedLocation_ : shown;
 }
 
+// Each key is written whatever became of the other, so a location that cannot be stored costs
+// no more than itself.
 bool Settings::Save() {
-    return profile_.WriteString(kSettingsSection, kPathKey, locationToSave_) && jobs_.Save();
+    const bool locationSaved = profile_.WriteString(kSettingsSection, kPathKey, locationToSave_);
+    const bool jobsSaved = jobs_.Save();
+    return locationSaved && jobsSaved;
 }

@@ -23,8 +23,8 @@ class Settings {
     int Jobs() const { return jobs_.Jobs(); }
     void SetJobs(int jobs) { jobs_.SetJobs(jobs); }
 
-    // Writes Path, then Jobs when it was changed; false when a write failed (nothing after it is
-    // tried), and a later Save tries again.
+    // Writes Path, and Jobs when it was changed, each whether or not the other could be written;
+    // false when either failed, and a later Save tries again.
     bool Save();
 
   private:

@@ -1,5 +1,6 @@
 #include "LfnServices.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "Ext4Image.h"
 #include "NoReplaceRefused.h"
 #include "TempDir.h"
 #include "TmpfsMount.h"
@@ -272,6 +274,39 @@ TEST_F(LfnServicesTest, DeleteEmptyRemovesOnlyAnEmptyRegularFile) {
               (std::map<std::string, std::string>{{"written.mp3", "x"},
                                                   {"link.mp3", "-> " + dir_.File("empty.mp3")},
                                                   {"folder.mp3", "/"}}));
+}
+
+// What is free to a user who is not root decides, within a KiB either side of the bound; the
+// reserve that root, who runs the tests, could still fill does not count.
+TEST_F(LfnServicesTest, NoRoomBelowSixtyFourKibFreeToUsers) {
+    constexpr std::uint64_t kKib = 1024;
+    const struct {
+        const char* label;
+        int reservedPercent;
+        std::uint64_t freeKib;
+        bool noRoom;
+    } kCases[] = {
+        {"a KiB under the bound", 0, 63, true},
+        {"at the bound", 0, 64, false},
+        {"a KiB over the bound", 0, 65, false},
+        {"under the bound, with more kept back for root", 5, 63, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        const TempDir scratch;
+        Ext4Image disk(scratch.File("disk.img"), scratch.File("disk"), c.reservedPercent);
+        if (!disk.Mounted()) {
+            GTEST_SKIP() << "mounting a disk image needs root";
+        }
+        ASSERT_EQ(disk.LeaveFree(c.freeKib * kKib), c.freeKib * kKib);
+        EXPECT_EQ(services_.LfnNoRoom(disk.Path() + "/song.wav.mp3"), c.noRoom);
+        if (c.reservedPercent > 0) {
+            // The room refused is real: root can still write several times the bound.
+            const int fd = open((disk.Path() + "/root.bin").c_str(), O_WRONLY | O_CREAT, 0644);
+            EXPECT_EQ(posix_fallocate(fd, 0, 256 * kKib), 0);
+            close(fd);
+        }
+    }
 }
 
 }  // namespace

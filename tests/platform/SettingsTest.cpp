@@ -58,4 +58,15 @@ TEST_F(SettingsTest, AFailedSaveSaysSoAndTriesAgainNextTime) {
     EXPECT_EQ(ReadFile(ProfilePath()), "[Ondrix]\nPath=/bin/lame\nJobs=2\n");
 }
 
+// Both keys live in one file, so only a location the file cannot hold fails on its own: a picked
+// encoder whose name has a line break, which no profile line can keep.
+TEST_F(SettingsTest, ALocationThatCannotBeStoredStillLetsJobsBeSaved) {
+    WriteProfile("[Ondrix]\nPath=/old\n");
+    Settings settings(QString::fromStdString(ProfilePath()));
+    settings.SetShownEncoderLocation(QStringLiteral("/opt/new\nline/lame"));
+    settings.SetJobs(4);
+    EXPECT_FALSE(settings.Save());
+    EXPECT_EQ(ReadFile(ProfilePath()), "[Ondrix]\nPath=/old\nJobs=4\n");
+}
+
 }  // namespace

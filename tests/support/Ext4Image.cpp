@@ -36,13 +36,13 @@ std::uint64_t FreeBytes(const std::string& path) {
 
 }  // namespace
 
-// Blocks of 1 KiB, so the free space can be set finely; no blocks kept back for root, who runs
-// the tests.
-Ext4Image::Ext4Image(const std::string& image, std::string mountPoint)
+// Blocks of 1 KiB, so the free space can be set finely.
+Ext4Image::Ext4Image(const std::string& image, std::string mountPoint, int reservedPercent)
     : mountPoint_(std::move(mountPoint)) {
     std::filesystem::create_directories(mountPoint_);
     mounted_ = Run({"truncate", "-s", kImageSize, image}) &&
-               Run({"mkfs.ext4", "-q", "-F", "-b", "1024", "-m", "0", image}) &&
+               Run({"mkfs.ext4", "-q", "-F", "-b", "1024", "-m", std::to_string(reservedPercent),
+                    image}) &&
                Run({"mount", "-o", "loop", image, mountPoint_});
 }
 

@@ -8,8 +8,9 @@
 
 class Ext4Image {
   public:
-    // The image lives at `image`, mounted on the folder `mountPoint`, which is created.
-    Ext4Image(const std::string& image, std::string mountPoint);
+    // The image lives at `image`, mounted on the folder `mountPoint`, which is created. Root,
+    // who runs the tests, may write into the `reservedPercent` kept back from other users.
+    Ext4Image(const std::string& image, std::string mountPoint, int reservedPercent = 0);
     ~Ext4Image();
     Ext4Image(const Ext4Image&) = delete;
     Ext4Image& operator=(const Ext4Image&) = delete;
