@@ -78,8 +78,8 @@ class BatchWindow : public QWidget {
     int rowStep_ = 0;
     bool stopAsked_ = false;
     bool finished_ = false;
-    // The one focus mark of every stop of Tab: the style marks none on a row or the console, and
-    // its own on "stop" fades on a dark window.
+    // The one focus mark of every stop of Tab, as in the main window: the style draws none on a
+    // row or the console, and on "stop" only a ring one pixel thin in another colour.
     FocusFrameFilter focusFrames_;
     struct {
         QLabel* batchLine = nullptr;

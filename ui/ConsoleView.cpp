@@ -14,8 +14,9 @@ ConsoleView::ConsoleView(int keptLines, QWidget* parent) : QPlainTextEdit(parent
     // Reached by Tab to read it back, never given the focus when the window opens.
     setFocusPolicy(Qt::TabFocus);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // The text paints over all of the inside of the frame; the focus frame is deeper than the
-    // style's frame, so the text keeps clear of the rest of it, on the text's own colour.
+    // The text would paint over all inside the style's frame, which is thinner than the focus
+    // frame: it keeps clear of the focus frame's whole depth, on its own background, so that
+    // without the focus the console looks as the style draws it.
     const int room = std::max(0, FocusFrameFilter::kWidth - frameWidth());
     setViewportMargins(room, room, room, room);
     setBackgroundRole(QPalette::Base);
