@@ -1,7 +1,8 @@
 #pragma once
 // One place of the batch window: the file its encoder works on ("SONG.WAV, 3 of 12"), the
 // run's bar and time left, read from the run's output, which the row keeps while the run goes
-// on. Which run a row takes, and when the rows are redrawn, is left to BatchWindow.
+// on. Which run a row takes, when the rows are redrawn, and the focus frame are left to
+// BatchWindow.
 
 #include <QFrame>
 #include <memory>
@@ -28,7 +29,8 @@ class BatchRow : public QFrame {
     void Free();
     // Shows what the run reported since the last redraw, if anything.
     void Redraw();
-    // The picked row is marked; its output is the one the window shows.
+    // The picked row, whose output the window shows, is filled in a quiet tint of the selection's
+    // colour: the focus frame stays the one strong mark of the window.
     void SetPicked(bool picked);
 
     RunId Run() const { return run_; }
@@ -44,6 +46,7 @@ class BatchRow : public QFrame {
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // The least room of the name and of the time left, at the row's font.
@@ -52,6 +55,7 @@ class BatchRow : public QFrame {
     RunId run_ = kNoRun;
     std::unique_ptr<EncoderOutput> output_;
     bool changed_ = false;
+    bool picked_ = false;
     struct {
         BatchPlaceLabel* place = nullptr;
         QProgressBar* progress = nullptr;

@@ -1,25 +1,22 @@
 #include "BatchWindow.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 #include "BatchEstimate.h"
 #include "BatchListAccessible.h"
 #include "BatchRow.h"
 #include "CellScale.h"
+#include "ConsoleView.h"
 #include "FrameAccessible.h"
 #include "TimeLeftText.h"
 
@@ -99,22 +96,17 @@ void BatchWindow::ShrinkFontsToFit(QSize room) {
 
 // The least room of each part at the fonts it shows.
 void BatchWindow::MeasureRooms() {
-    // The rows are measured with the picked row's wider frame; one of them is the least, the
-    // rest scroll.
+    // One row is the least; the rest scroll.
     BatchRow* first = rows_.front();
-    const bool picked = first == picked_;
-    first->SetPicked(true);
     rowStep_ = first->sizeHint().height() + widgets_.list->layout()->spacing();
-    const int rowWidth = first->minimumSizeHint().width();
-    first->SetPicked(picked);
     widgets_.rows->setMinimumSize(
-        rowWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widgets_.rows),
+        first->minimumSizeHint().width() +
+            style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widgets_.rows),
         rowStep_);
     // Whole lines inside the frame and the text's margin.
-    const int margin = widgets_.console->frameWidth() +
-                       static_cast<int>(std::ceil(widgets_.console->document()->documentMargin()));
-    widgets_.console->setMinimumHeight(
-        kLeastConsoleLines * widgets_.console->fontMetrics().lineSpacing() + 2 * margin);
+    widgets_.console->setMinimumHeight(kLeastConsoleLines *
+                                           widgets_.console->fontMetrics().lineSpacing() +
+                                       2 * widgets_.console->TextInset());
 }
 
 void BatchWindow::CreateBatchPart() {
@@ -150,6 +142,7 @@ void BatchWindow::CreateRows(std::size_t places) {
     for (std::size_t i = 0; i < places; ++i) {
         auto* row = new BatchRow(widgets_.list);
         connect(row, &BatchRow::Picked, this, &BatchWindow::Pick);
+        row->installEventFilter(&focusFrames_);
         rows->addWidget(row);
         rows_.push_back(row);
     }
@@ -159,15 +152,10 @@ void BatchWindow::CreateRows(std::size_t places) {
 }
 
 void BatchWindow::CreateConsole() {
-    widgets_.console = new QPlainTextEdit(this);
+    widgets_.console = new ConsoleView(kLoggedLines, this);
     widgets_.console->setObjectName(QStringLiteral("EncoderLog"));
     widgets_.console->setAccessibleName(tr("encoder output"));
-    widgets_.console->setReadOnly(true);
-    widgets_.console->setLineWrapMode(QPlainTextEdit::NoWrap);
-    widgets_.console->setMaximumBlockCount(kLoggedLines);
-    // Reached by Tab to read it back, never given the focus when the window opens.
-    widgets_.console->setFocusPolicy(Qt::TabFocus);
-    widgets_.console->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    widgets_.console->installEventFilter(&focusFrames_);
     widgets_.console->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     layout()->addWidget(widgets_.console);
 }
@@ -177,6 +165,7 @@ void BatchWindow::CreateStopButton() {
     widgets_.stop->setObjectName(QStringLiteral("StopButton"));
     // Return and Enter do not stop a batch by accident; Space on the button does.
     widgets_.stop->setAutoDefault(false);
+    widgets_.stop->installEventFilter(&focusFrames_);
     connect(widgets_.stop, &QPushButton::clicked, this, &BatchWindow::Stop);
     auto* line = new QHBoxLayout;
     line->addStretch();

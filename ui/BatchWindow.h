@@ -13,10 +13,11 @@
 
 #include "BatchFiles.h"
 #include "EncoderLauncher.h"
+#include "FocusFrameFilter.h"
 
 class BatchRow;
+class ConsoleView;
 class QLabel;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -77,12 +78,15 @@ class BatchWindow : public QWidget {
     int rowStep_ = 0;
     bool stopAsked_ = false;
     bool finished_ = false;
+    // The one focus mark of every stop of Tab, as in the main window: the style draws none on a
+    // row or the console, and on "stop" only a ring one pixel thin in another colour.
+    FocusFrameFilter focusFrames_;
     struct {
         QLabel* batchLine = nullptr;
         QProgressBar* batchProgress = nullptr;
         QScrollArea* rows = nullptr;
         QWidget* list = nullptr;
-        QPlainTextEdit* console = nullptr;
+        ConsoleView* console = nullptr;
         QPushButton* stop = nullptr;
     } widgets_;
 };

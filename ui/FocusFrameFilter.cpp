@@ -6,18 +6,16 @@
 
 namespace {
 
-// Two pixels over the control's own frame, so the frame stands out from the button's face and
-// from the default button's own coloured edge alike.
-constexpr int kWidth = 2;
-
 void DrawFocusFrame(QWidget* control) {
     QPainter painter(control);
     const QColor text = control->palette().color(QPalette::WindowText);
     const QRect box = control->rect();
-    painter.fillRect(box.x(), box.y(), box.width(), kWidth, text);
-    painter.fillRect(box.x(), box.bottom() - kWidth + 1, box.width(), kWidth, text);
-    painter.fillRect(box.x(), box.y(), kWidth, box.height(), text);
-    painter.fillRect(box.right() - kWidth + 1, box.y(), kWidth, box.height(), text);
+    painter.fillRect(box.x(), box.y(), box.width(), FocusFrameFilter::kWidth, text);
+    painter.fillRect(box.x(), box.bottom() - FocusFrameFilter::kWidth + 1, box.width(),
+                     FocusFrameFilter::kWidth, text);
+    painter.fillRect(box.x(), box.y(), FocusFrameFilter::kWidth, box.height(), text);
+    painter.fillRect(box.right() - FocusFrameFilter::kWidth + 1, box.y(), FocusFrameFilter::kWidth,
+                     box.height(), text);
 }
 
 }  // namespace

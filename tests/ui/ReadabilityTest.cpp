@@ -19,33 +19,15 @@
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionSlider>
 #include <QTest>
-#include <cmath>
 #include <map>
 
+#include "ContrastRule.h"
 #include "UiTestFixture.h"
 
 namespace {
 
-constexpr double kReadable = 4.5;
-// What a control's edge, or a focus frame, needs to be seen.
-constexpr double kVisible = 3.0;
 // The pixels of a control's edge that are looked at, from its box inwards.
 constexpr int kEdgeBand = 3;
-
-// Relative luminance as the usual contrast rule defines it.
-double Luminance(const QColor& color) {
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-    const double lighter = std::max(Luminance(a), Luminance(b));
-    const double darker = std::min(Luminance(a), Luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
 
 // The contrast of the text drawn in `area` of `image` against the area's background.
 double TextContrast(const QImage& image, const QRect& area) {
@@ -177,27 +159,6 @@ double FrameContrast(const QImage& before, const QImage& after) {
         weakest = std::min({weakest, left, right});
     }
     return weakest;
-}
-
-QPalette FusionDark() {
-    QPalette dark;
-    const QColor window(53, 53, 53);
-    const QColor text(Qt::white);
-    const QColor disabled(127, 127, 127);
-    dark.setColor(QPalette::Window, window);
-    dark.setColor(QPalette::WindowText, text);
-    dark.setColor(QPalette::Base, QColor(42, 42, 42));
-    dark.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
-    dark.setColor(QPalette::Text, text);
-    dark.setColor(QPalette::Button, window);
-    dark.setColor(QPalette::ButtonText, text);
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    dark.setColor(QPalette::HighlightedText, Qt::black);
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        dark.setColor(QPalette::Disabled, role, disabled);
-    }
-    return dark;
 }
 
 class ReadabilityTest : public UiTestFixture {
