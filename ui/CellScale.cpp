@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,20 @@ double CellRatio(const QFont& font) {
     const double wider = double(metrics.averageCharWidth()) / CellScale::kReferenceCell.width();
     const double taller = double(metrics.height()) / CellScale::kReferenceCell.height();
     return std::max(wider, taller);
+}
+
+// The font as a window on `screen` resolves it, whatever resolution the font was made for.
+// Qt 6.4.2 on Wayland: the desktop's font is made before the compositor has announced its
+// outputs, at the 100 dpi Qt assumes without a screen, and keeps that resolution, while the
+// controls draw it at the screen's; measured as it is, it sizes the table too large at 96 dpi and
+// far too small at a large font. Drop when the application's font follows the screen there.
+QFont AtResolutionOf(const QScreen& screen, const QFont& font) {
+    constexpr double kMetersPerInch = 0.0254;
+    const int dotsPerMeter = int(std::lround(screen.logicalDotsPerInchY() / kMetersPerInch));
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    return QFont(font, &device);
 }
 
 }  // namespace
@@ -49,7 +64,8 @@ CellScale CellScale::OnScreen(const QFont& font, QSize table) {
     if (screen == nullptr) {
         return CellScale(font);
     }
-    return CellScale(font, table, screen->availableGeometry().size() - kFrameRoom);
+    return CellScale(AtResolutionOf(*screen, font), table,
+                     screen->availableGeometry().size() - kFrameRoom);
 }
 
 QRect CellScale::Scaled(const QRect& place) const {

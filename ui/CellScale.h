@@ -21,7 +21,7 @@ class CellScale {
     // fits the capped one, so the texts keep their room.
     CellScale(const QFont& font, QSize table, QSize room);
     // For a table on the primary screen, where a new window opens: its available area less the
-    // frame.
+    // frame, and the font measured at the screen's resolution, as the window's controls take it.
     static CellScale OnScreen(const QFont& font, QSize table);
     // Makes `font` one step smaller: half a point, or a pixel for a font set in pixels; false
     // once it is down to one.

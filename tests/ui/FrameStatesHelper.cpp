@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -133,9 +132,9 @@ void AwaitCompositorsState(QWidget& window) {
     std::fflush(stdout);
 }
 
-// Prints how the program's window fits the screen it opened on: "fit FRAME SCREEN CUT", the
-// window with Qt's own title bar and the screen's free area as WIDTHxHEIGHT, and the number of
-// texts cut short.
+// Prints how the program's window fits the screen it opened on: "fit WINDOW FRAME SCREEN", the
+// window, the window with Qt's own title bar and the screen's free area as WIDTHxHEIGHT, then
+// "cut TEXT" for each text cut short.
 void PrintFit(QWidget& window) {
     if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
         std::fputs("not exposed\n", stdout);
@@ -144,11 +143,13 @@ void PrintFit(QWidget& window) {
     Settle(window);
     const QRect frame = window.frameGeometry();
     const QRect screen = window.screen()->availableGeometry();
-    const QList<QWidget*> controls = window.findChildren<QWidget*>();
-    const auto cut = std::count_if(controls.begin(), controls.end(),
-                                   [](const QWidget* control) { return !TextFitsBox(control); });
-    std::printf("fit %dx%d %dx%d %d\n", frame.width(), frame.height(), screen.width(),
-                screen.height(), int(cut));
+    std::printf("fit %dx%d %dx%d %dx%d\n", window.width(), window.height(), frame.width(),
+                frame.height(), screen.width(), screen.height());
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!TextFitsBox(control)) {
+            std::printf("cut %s\n", qPrintable(control->property("text").toString()));
+        }
+    }
     std::puts("done");
     std::fflush(stdout);
 }

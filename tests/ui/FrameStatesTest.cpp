@@ -1,6 +1,7 @@
 // The program's windows on a real Wayland compositor: the states that would resize a window of
 // fixed size, asked for by the program or set by the compositor itself, are answered without a
-// protocol error and leave its size as it was.
+// protocol error and leave its size as it was; on a laptop's output the main window fits, at the
+// reference font and at large ones, with every text whole.
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QSize>
@@ -21,11 +22,19 @@ struct HelperRun {
     QString errors;
 };
 
-HelperRun RunHelper(const Weston& weston, const QString& kind) {
+// `fontDpi`, where given, is the font resolution Qt takes with no other scaling, as a large font
+// is set.
+HelperRun RunHelper(const Weston& weston, const QString& kind, int fontDpi = 0) {
     // The program keeps its profile here.
     const TempDir config;
+    QProcessEnvironment environment = weston.Environment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.Path()));
+    if (fontDpi != 0) {
+        environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+        environment.insert(QStringLiteral("QT_FONT_DPI"), QString::number(fontDpi));
+    }
     QProcess helper;
-    helper.setProcessEnvironment(weston.Environment());
+    helper.setProcessEnvironment(environment);
     helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER), {kind});
     EXPECT_TRUE(helper.waitForFinished(kWaitMs)) << kind.toStdString();
     return {helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1,
@@ -68,25 +77,50 @@ TEST(FrameStatesTest, AWindowOfFixedSizeStaysAsItIsWhateverStateIsAskedFor) {
     }
 }
 
-// On a laptop's output of 1366x768 scaled by 2, as a desktop's scaling sets it, the window and
-// the title bar Qt draws for it fit the output, below the table's own size, with every text whole.
-TEST(FrameStatesTest, OnAScaledOutputTheWindowAndItsTitleBarFitWithEveryTextWhole) {
-    const Weston weston(QString(), 2, QSize(683, 384));
-    ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
-    const HelperRun run = RunHelper(weston, QStringLiteral("fit"));
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    ASSERT_EQ(run.lines.size(), 2) << run.lines.join(u'\n').toStdString();
-    const QStringList fit = run.lines.first().split(u' ');
-    ASSERT_EQ(fit.size(), 4) << run.lines.first().toStdString();
-    const auto size = [](const QString& text) {
-        return QSize(text.section(u'x', 0, 0).toInt(), text.section(u'x', 1, 1).toInt());
+QSize SizeOf(const QString& text) {
+    return {text.section(u'x', 0, 0).toInt(), text.section(u'x', 1, 1).toInt()};
+}
+
+// On a laptop's output of 1366x768 at the reference font, at large fonts as Qt takes them through
+// its font resolution alone (171 and 213 dpi make its 9 pt as large as 16 and 20 pt), and scaled
+// by 2 as a desktop's scaling sets it: the window and the title bar Qt draws for it fit the
+// output with every text whole, at the table's own size for the reference font and as large as
+// the output's height allows otherwise.
+TEST(FrameStatesTest, OnALaptopsOutputTheWindowAndItsTitleBarFitWithEveryTextWhole) {
+    const struct {
+        const char* label;
+        int scale;
+        int fontDpi;
+    } kDesktops[] = {
+        {"9 pt", 1, 0},
+        {"16 pt", 1, 171},
+        {"20 pt", 1, 213},
+        {"scaled by 2", 2, 0},
     };
-    const QSize frame = size(fit[1]);
-    const QSize screen = size(fit[2]);
-    EXPECT_EQ(screen, QSize(683, 384));
-    EXPECT_LE(frame.width(), screen.width());
-    EXPECT_LE(frame.height(), screen.height());
-    EXPECT_EQ(fit[3], QStringLiteral("0")) << "texts cut short";
+    for (const auto& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.label);
+        const QSize output = QSize(1366, 768) / desktop.scale;
+        const Weston weston(QString(), desktop.scale, output);
+        ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
+        const HelperRun run = RunHelper(weston, QStringLiteral("fit"), desktop.fontDpi);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const std::string shown = run.lines.value(0).toStdString();
+        const QStringList fit = run.lines.value(0).split(u' ');
+        ASSERT_EQ(fit.size(), 4) << run.lines.join(u'\n').toStdString();
+        const QSize window = SizeOf(fit[1]);
+        const QSize frame = SizeOf(fit[2]);
+        EXPECT_EQ(SizeOf(fit[3]), output) << shown;
+        EXPECT_LE(frame.width(), output.width()) << shown;
+        EXPECT_LE(frame.height(), output.height()) << shown;
+        // Every text whole: no "cut" line before "done".
+        EXPECT_EQ(run.lines.mid(1).join(u'\n').toStdString(), "done");
+        if (desktop.scale == 1 && desktop.fontDpi == 0) {
+            EXPECT_EQ(window, QSize(741, 448)) << shown;
+        } else {
+            // Less the room kept for a frame: not held at the reference size.
+            EXPECT_GT(window.height(), output.height() - 60) << shown;
+        }
+    }
 }
 
 // Runs xdotool on the server, as a user's keys reach the compositor in its window there.
