@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "OpenFolder.h"
@@ -31,9 +34,6 @@ constexpr int kTailChunks = 16;
 // How often a group whose first process has ended is looked at again; far below the engine's
 // pause of nine ticks.
 constexpr std::chrono::milliseconds kGroupPoll{50};
-// The descriptor that carries a failed exec's error to the front end in the child.
-constexpr int kStartReportFd = 3;
-
 std::vector<char*> ArgumentVector(const LaunchRequest& request) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(request.program.c_str()));
@@ -44,31 +44,53 @@ std::vector<char*> ArgumentVector(const LaunchRequest& request) {
     return argv;
 }
 
-// Runs in the forked child, so it calls only what is safe between fork and exec.
-[[noreturn]] void ExecEncoder(char* const* argv, int niceness, int inputFd, int outputFd,
-                              int startFd) {
-    // Its own session: closing the front end or its terminal must not stop the encoder.
-    setsid();
-    setpriority(PRIO_PROCESS, 0, niceness);
-    // A closed output stream must not kill the encoder when the front end has gone.
-    signal(SIGPIPE, SIG_IGN);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    dup2(inputFd, STDIN_FILENO);
-    dup2(outputFd, STDOUT_FILENO);
-    dup2(outputFd, STDERR_FILENO);
-    // Closed by a successful exec, so the front end finds the error there only when the program
-    // could not be started, not when it ran and ended with 127 itself.
-    dup2(startFd, kStartReportFd);
-    fcntl(kStartReportFd, F_SETFD, FD_CLOEXEC);
-    // Nothing else of the front end (its instance socket, its bus) may live on in the encoder.
-    close_range(kStartReportFd + 1, ~0U, 0);
-    execvp(argv[0], argv);
-    const int error = errno;
-    // Should even this fail, the missing report reads as a run that failed.
-    [[maybe_unused]] const ssize_t reported = write(kStartReportFd, &error, sizeof error);
-    _exit(127);
+// Not fork(): copying the front end's memory map for each encoder, and the copy-on-write faults
+// after it, cost the window more than all else in a batch of short files. posix_spawn shares the
+// memory until the exec and reports an exec's error itself.
+struct SpawnSettings {
+    SpawnSettings(int inputFd, int outputFd) {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, outputFd, STDERR_FILENO);
+        // Nothing else of the front end (its instance socket, its bus) may live on in the
+        // encoder.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+        posix_spawnattr_init(&attributes);
+        // Its own session: closing the front end or its terminal must not stop the encoder.
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+    }
+    ~SpawnSettings() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    SpawnSettings(const SpawnSettings&) = delete;
+    SpawnSettings& operator=(const SpawnSettings&) = delete;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+};
+
+// Returns the error of the start, 0 when the program runs. On Linux a process takes the
+// niceness of the thread that creates it, and posix_spawn has no setting for it: a thread of
+// the encoder's niceness starts it, so that it never runs a moment at the front end's.
+int Spawn(pid_t& pid, char* const* argv, int niceness, int inputFd, int outputFd) {
+    const SpawnSettings settings(inputFd, outputFd);
+    int error = 0;
+    try {
+        std::thread starter([&] {
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceness);
+            error =
+                posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv, environ);
+        });
+        starter.join();
+    } catch (const std::system_error& failure) {
+        error = failure.code().value();
+    }
+    return error;
 }
 
 RunOutcome StartFailureOf(int error) {
@@ -85,15 +107,6 @@ RunOutcome StartFailureOf(int error) {
         default:
             return RunOutcome::Failed;
     }
-}
-
-// The exec's error, read once the first process has ended, so it is there or never comes.
-std::optional<RunOutcome> StartFailure(int startFd) {
-    int error = 0;
-    if (read(startFd, &error, sizeof error) != sizeof error) {
-        return std::nullopt;
-    }
-    return StartFailureOf(error);
 }
 
 // A process of the group that is neither gone nor a zombie, from its line in /proc.
@@ -175,10 +188,14 @@ void Unwatch(QSocketNotifier*& notifier, int& fd) {
 
 bool ProcessLauncher::GroupMayLive(const Run& run) {
     // Until it is reaped, the first process keeps the group's id from being given to another.
-    return !run.leaderOutcome || GroupHasLiveMember(run.pid);
+    // A program that never started has no group.
+    return run.pid > 0 && (!run.leaderOutcome || GroupHasLiveMember(run.pid));
 }
 
 ProcessLauncher::ProcessLauncher(QObject* parent) : QObject(parent) {
+    // Kept through the exec by every encoder: a closed output stream must not kill one when the
+    // front end has gone. The front end itself then sees a failed write where it would have died.
+    signal(SIGPIPE, SIG_IGN);
     groupPoll_.setInterval(kGroupPoll);
     connect(&groupPoll_, &QTimer::timeout, this, &ProcessLauncher::PollGroups);
 }
@@ -191,9 +208,6 @@ ProcessLauncher::~ProcessLauncher() {
         }
         Unwatch(run.outputNotifier, run.outputFd);
         Unwatch(run.exitNotifier, run.exitFd);
-        if (run.startFd >= 0) {
-            close(run.startFd);
-        }
     }
 }
 
@@ -210,35 +224,40 @@ RunId ProcessLauncher::Launch(const LaunchRequest& request) {
     }
     run.outcome = RunOutcome::Failed;
     int outputFds[2];
-    int startFds[2];
     const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const bool outputMade = nullFd >= 0 && pipe2(outputFds, O_CLOEXEC) == 0;
-    const bool startMade = outputMade && pipe2(startFds, O_CLOEXEC | O_NONBLOCK) == 0;
-    if (!startMade) {
-        for (const int fd :
-             {nullFd, outputMade ? outputFds[0] : -1, outputMade ? outputFds[1] : -1}) {
-            if (fd >= 0) {
-                close(fd);
-            }
+    if (nullFd < 0 || pipe2(outputFds, O_CLOEXEC) != 0) {
+        if (nullFd >= 0) {
+            close(nullFd);
         }
         return id;
     }
     std::vector<char*> argv = ArgumentVector(request);
-    run.pid = fork();
-    if (run.pid == 0) {
-        ExecEncoder(argv.data(), request.niceness, nullFd, outputFds[1], startFds[1]);
-    }
+    const int error = Spawn(run.pid, argv.data(), request.niceness, nullFd, outputFds[1]);
     close(nullFd);
     close(outputFds[1]);
-    close(startFds[1]);
-    run.startFd = startFds[0];
-    if (run.pid < 0 || !Watch(id, run, outputFds[0])) {
+    if (error != 0) {
+        close(outputFds[0]);
+        ReportStartFailure(id, run, error, request.showState);
+        return id;
+    }
+    if (!Watch(id, run, outputFds[0])) {
         close(outputFds[0]);
         return id;
     }
     run.outcome = RunOutcome::Running;
     emit RunStarted(id, request.showState);
     return id;
+}
+
+// As a run that ended at once, which is what the launch of a child whose exec failed was: the
+// listeners hear of it as of any other.
+void ProcessLauncher::ReportStartFailure(RunId id, Run& run, int error, ShowState showState) {
+    run.pid = -1;
+    run.leaderOutcome = StartFailureOf(error);
+    run.outcome = RunOutcome::Running;
+    emit RunStarted(id, showState);
+    QMetaObject::invokeMethod(
+        this, [this, id] { EndIfGroupEmpty(id); }, Qt::QueuedConnection);
 }
 
 bool ProcessLauncher::Watch(RunId id, Run& run, int outputFd) {
@@ -304,10 +323,7 @@ void ProcessLauncher::Reap(RunId id) {
     Unwatch(run.exitNotifier, run.exitFd);
     // ECHILD: the kernel reaped it already, as under an ignored SIGCHLD; its status is lost.
     const bool succeeded = result == 0 && info.si_code == CLD_EXITED && info.si_status == 0;
-    run.leaderOutcome =
-        StartFailure(run.startFd).value_or(succeeded ? RunOutcome::Succeeded : RunOutcome::Failed);
-    close(run.startFd);
-    run.startFd = -1;
+    run.leaderOutcome = succeeded ? RunOutcome::Succeeded : RunOutcome::Failed;
     if (!EndIfGroupEmpty(id)) {
         groupPoll_.start();
     }

@@ -27,6 +27,7 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
     // The most output one wake-up reads: a flooding encoder must not starve the window.
     static constexpr qsizetype kOutputChunkBytes = 64 * 1024;
 
+    // Ignores SIGPIPE in the whole program, so that the encoders inherit it.
     explicit ProcessLauncher(QObject* parent = nullptr);
     // Never kills a run that nobody asked to stop: it finishes its file on its own.
     ~ProcessLauncher() override;
@@ -54,7 +55,6 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
         pid_t pid = -1;  // the first process, which leads the group
         int exitFd = -1;
         int outputFd = -1;
-        int startFd = -1;  // holds the exec's error when the program could not be started
         QSocketNotifier* exitNotifier = nullptr;
         QSocketNotifier* outputNotifier = nullptr;
         bool stopAsked = false;
@@ -66,6 +66,7 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
     // False only once the first process has been reaped and no process of the group lives.
     static bool GroupMayLive(const Run& run);
     bool Watch(RunId id, Run& run, int outputFd);
+    void ReportStartFailure(RunId id, Run& run, int error, ShowState showState);
     void Reap(RunId id);
     // Ends the run once its group has no live process left; true when it has ended.
     bool EndIfGroupEmpty(RunId id);
