@@ -1,11 +1,26 @@
 #include "ConsoleView.h"
 
 #include <QFontDatabase>
+#include <QLayout>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 
 #include "FocusFrameFilter.h"
+
+namespace {
+
+// The scroll bars would cover the inner line of the focus frame, as the text would: Qt lays each
+// bar out in a holder of its own that paints nothing, so the holder's margins keep the bar clear
+// of the frame's depth and the frame shows through.
+void KeepClearOfFocusFrame(QScrollBar& bar, const QMargins& sides) {
+    if (QLayout* holder = bar.parentWidget()->layout()) {
+        holder->setContentsMargins(sides);
+    }
+}
+
+}  // namespace
 
 ConsoleView::ConsoleView(int keptLines, QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
@@ -19,6 +34,8 @@ ConsoleView::ConsoleView(int keptLines, QWidget* parent) : QPlainTextEdit(parent
     // without the focus the console looks as the style draws it.
     const int room = std::max(0, FocusFrameFilter::kWidth - frameWidth());
     setViewportMargins(room, room, room, room);
+    KeepClearOfFocusFrame(*verticalScrollBar(), QMargins(0, room, room, room));
+    KeepClearOfFocusFrame(*horizontalScrollBar(), QMargins(room, 0, room, room));
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The console of a LAME window: the encoder's lines, read-only in the fixed font, the last ones
-// kept, reached by Tab to read them back. Its text sits as deep inside its edge as the focus frame
-// that the window draws there, so the frame shows whole. What it shows is left to the window.
+// kept, reached by Tab to read them back. Its text and scroll bars sit as deep inside its edge as
+// the focus frame that the window draws there, so the frame shows whole. What it shows is left to
+// the window.
 
 #include <QPlainTextEdit>
 

@@ -1,14 +1,13 @@
 #include "EncoderWindow.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "BatchPlaceLabel.h"
+#include "ConsoleView.h"
 #include "FrameAccessible.h"
 #include "ProcessLauncher.h"
 #include "TimeLeftText.h"
@@ -28,6 +27,9 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
     widgets_.batchPlace = new BatchPlaceLabel(this);
+    // Its text keeps clear of the focus frame drawn along its edge.
+    const int frame = FocusFrameFilter::kWidth;
+    widgets_.batchPlace->setContentsMargins(frame, frame, frame, frame);
     layout->addWidget(widgets_.batchPlace);
     widgets_.progress = new QProgressBar(this);
     widgets_.progress->setRange(0, 100);
@@ -35,16 +37,11 @@ EncoderWindow::EncoderWindow(ProcessLauncher& launcher, RunId run)
     widgets_.progress->setAccessibleName(tr("encoding progress"));
     widgets_.timeLeft = new QLabel(TimeLeftText(std::nullopt), this);
     widgets_.timeLeft->setObjectName(QStringLiteral("TimeLeft"));
-    widgets_.text = new QPlainTextEdit(this);
+    widgets_.text = new ConsoleView(kLoggedLines, this);
     widgets_.text->setObjectName(QStringLiteral("EncoderLog"));
     widgets_.text->setAccessibleName(tr("encoder output"));
-    widgets_.text->setReadOnly(true);
-    widgets_.text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    widgets_.text->setMaximumBlockCount(kLoggedLines);
-    // Reached by Tab to read it back, but never given the focus when the window opens: the line
-    // that names the file, before it in the window, gets it then.
-    widgets_.text->setFocusPolicy(Qt::TabFocus);
-    widgets_.text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    widgets_.batchPlace->installEventFilter(&focusFrames_);
+    widgets_.text->installEventFilter(&focusFrames_);
     layout->addWidget(widgets_.progress);
     layout->addWidget(widgets_.timeLeft);
     layout->addWidget(widgets_.text);

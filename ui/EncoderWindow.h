@@ -12,11 +12,12 @@
 #include "BatchFiles.h"
 #include "EncoderLauncher.h"
 #include "EncoderOutput.h"
+#include "FocusFrameFilter.h"
 
 class BatchPlaceLabel;
+class ConsoleView;
 class ProcessLauncher;
 class QLabel;
-class QPlainTextEdit;
 class QProgressBar;
 
 class EncoderWindow : public QWidget {
@@ -51,10 +52,13 @@ class EncoderWindow : public QWidget {
     bool repaintPending_ = false;
     // The number of the line after the last one in the log.
     std::size_t loggedLines_ = 0;
+    // The one focus mark of each stop of Tab, as in the main window: the style draws none on the
+    // line that names the file or on the console.
+    FocusFrameFilter focusFrames_;
     struct {
         BatchPlaceLabel* batchPlace = nullptr;
         QProgressBar* progress = nullptr;
         QLabel* timeLeft = nullptr;
-        QPlainTextEdit* text = nullptr;
+        ConsoleView* text = nullptr;
     } widgets_;
 };

@@ -11,53 +11,13 @@
 
 #include "BatchWindow.h"
 #include "ContrastRule.h"
+#include "FocusMarks.h"
 #include "UiTestFixture.h"
 
 namespace {
 
-// The depth of a focus frame, and the length at each end of a side left out, where a button's
-// corners are round.
-constexpr int kFrameDepth = 2;
-constexpr int kCorner = 4;
 // How far the picked row's look stands apart from a row not picked.
 constexpr double kPickedSeen = 1.5;
-
-// Along each side of a control's edge, every line across the frame's depth counts with its pixel
-// farthest from the window's colour (any mark at all) or its nearest (a mark the whole depth).
-enum class Depth { Any, Whole };
-
-double LineContrast(const QImage& image, const QColor& window, Depth depth, QPoint start,
-                    QPoint inwards) {
-    double farthest = 1.0;
-    double nearest = 21.0;
-    for (int d = 0; d < kFrameDepth; ++d) {
-        const double contrast = Contrast(image.pixelColor(start + d * inwards), window);
-        farthest = std::max(farthest, contrast);
-        nearest = std::min(nearest, contrast);
-    }
-    return depth == Depth::Any ? farthest : nearest;
-}
-
-// How plainly the edge of `image` stands out from `window` along the weakest line of its weakest
-// side.
-double EdgeContrast(const QImage& image, const QColor& window, Depth depth) {
-    const int right = image.width() - 1;
-    const int bottom = image.height() - 1;
-    double weakest = 21.0;
-    for (int x = kCorner; x <= right - kCorner; ++x) {
-        weakest = std::min({weakest, LineContrast(image, window, depth, {x, 0}, {0, 1}),
-                            LineContrast(image, window, depth, {x, bottom}, {0, -1})});
-    }
-    for (int y = kCorner; y <= bottom - kCorner; ++y) {
-        weakest = std::min({weakest, LineContrast(image, window, depth, {0, y}, {1, 0}),
-                            LineContrast(image, window, depth, {right, y}, {-1, 0})});
-    }
-    return weakest;
-}
-
-QString Name(const QWidget* control) {
-    return control->accessibleName().isEmpty() ? control->objectName() : control->accessibleName();
-}
 
 class BatchWindowFocusTest : public UiTestFixture {
   protected:
@@ -79,16 +39,6 @@ class BatchWindowFocusTest : public UiTestFixture {
                << batch_->findChild<QPushButton*>(QStringLiteral("StopButton"));
     }
     QColor Window() const { return batch_->palette().color(QPalette::Window); }
-    // The stops of Tab whose edge shows a mark of any depth.
-    QStringList Marked() const {
-        QStringList marked;
-        for (QWidget* control : stops_) {
-            if (EdgeContrast(control->grab().toImage(), Window(), Depth::Any) >= kVisible) {
-                marked << Name(control);
-            }
-        }
-        return marked;
-    }
     // A row's own colour, beside its name and inside where a focus frame would be.
     static QColor Inside(QWidget* row) {
         return row->grab().toImage().pixelColor(kFrameDepth + 2, row->height() / 2);
@@ -100,10 +50,6 @@ class BatchWindowFocusTest : public UiTestFixture {
 };
 
 TEST_F(BatchWindowFocusTest, EachStopOfTabAloneShowsAWholeFocusFrameAndThePickedRowAQuietLook) {
-    const struct {
-        const char* name;
-        bool dark;
-    } kLooks[] = {{"light", false}, {"dark", true}};
     for (const auto& look : kLooks) {
         SCOPED_TRACE(look.name);
         if (look.dark) {
@@ -112,16 +58,9 @@ TEST_F(BatchWindowFocusTest, EachStopOfTabAloneShowsAWholeFocusFrameAndThePicked
         OpenBatch();
         // Opened active, the first row holds the focus, but no key has moved it there.
         ASSERT_EQ(QApplication::focusWidget(), rows_[0]);
-        EXPECT_EQ(Marked(), QStringList());
+        EXPECT_EQ(MarkedControls(stops_, Window()), QStringList());
         // Round the window, back to the first row.
-        for (qsizetype stop = 1; stop <= stops_.size(); ++stop) {
-            QWidget* expected = stops_[stop % stops_.size()];
-            SCOPED_TRACE(Name(expected).toStdString());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), expected);
-            EXPECT_EQ(Marked(), QStringList{Name(expected)});
-            EXPECT_GE(EdgeContrast(expected->grab().toImage(), Window(), Depth::Whole), kVisible);
-        }
+        ExpectOneWholeMarkRoundTab(stops_, Window());
         // With the focus past the rows, the last row it reached stays picked: the console shows
         // that row's output.
         stops_.back()->setFocus(Qt::TabFocusReason);
