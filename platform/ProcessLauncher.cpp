@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -46,7 +47,8 @@ std::vector<char*> ArgumentVector(const LaunchRequest& request) {
 
 // Not fork(): copying the front end's memory map for each encoder, and the copy-on-write faults
 // after it, cost the window more than all else in a batch of short files. posix_spawn shares the
-// memory until the exec and reports an exec's error itself.
+// memory until the exec and reports an exec's error itself; it waits for the exec, so it runs
+// on a thread of its own.
 struct SpawnSettings {
     SpawnSettings(int inputFd, int outputFd) {
         posix_spawn_file_actions_init(&actions);
@@ -74,23 +76,10 @@ struct SpawnSettings {
     posix_spawnattr_t attributes;
 };
 
-// Returns the error of the start, 0 when the program runs. On Linux a process takes the
-// niceness of the thread that creates it, and posix_spawn has no setting for it: a thread of
-// the encoder's niceness starts it, so that it never runs a moment at the front end's.
-int Spawn(pid_t& pid, char* const* argv, int niceness, int inputFd, int outputFd) {
+// Returns the error of the start, 0 when the program runs.
+int Spawn(pid_t& pid, char* const* argv, int inputFd, int outputFd) {
     const SpawnSettings settings(inputFd, outputFd);
-    int error = 0;
-    try {
-        std::thread starter([&] {
-            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceness);
-            error =
-                posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv, environ);
-        });
-        starter.join();
-    } catch (const std::system_error& failure) {
-        error = failure.code().value();
-    }
-    return error;
+    return posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv, environ);
 }
 
 RunOutcome StartFailureOf(int error) {
@@ -192,7 +181,14 @@ bool ProcessLauncher::GroupMayLive(const Run& run) {
     return run.pid > 0 && (!run.leaderOutcome || GroupHasLiveMember(run.pid));
 }
 
-ProcessLauncher::ProcessLauncher(QObject* parent) : QObject(parent) {
+struct ProcessLauncher::StartReports {
+    std::mutex mutex;
+    ProcessLauncher* launcher = nullptr;
+};
+
+ProcessLauncher::ProcessLauncher(QObject* parent)
+    : QObject(parent), reports_(std::make_shared<StartReports>()) {
+    reports_->launcher = this;
     // Kept through the exec by every encoder: a closed output stream must not kill one when the
     // front end has gone. The front end itself then sees a failed write where it would have died.
     signal(SIGPIPE, SIG_IGN);
@@ -201,6 +197,10 @@ ProcessLauncher::ProcessLauncher(QObject* parent) : QObject(parent) {
 }
 
 ProcessLauncher::~ProcessLauncher() {
+    {
+        const std::lock_guard lock(reports_->mutex);
+        reports_->launcher = nullptr;
+    }
     for (auto& [id, run] : runs_) {
         // Nobody is left to kill a run that ignores the request to stop once the grace is over.
         if (run.outcome == RunOutcome::Running && run.stopAsked && GroupMayLive(run)) {
@@ -231,36 +231,76 @@ RunId ProcessLauncher::Launch(const LaunchRequest& request) {
         }
         return id;
     }
-    std::vector<char*> argv = ArgumentVector(request);
-    const int error = Spawn(run.pid, argv.data(), request.niceness, nullFd, outputFds[1]);
-    close(nullFd);
-    close(outputFds[1]);
-    if (error != 0) {
-        close(outputFds[0]);
-        ReportStartFailure(id, run, error, request.showState);
-        return id;
-    }
-    if (!Watch(id, run, outputFds[0])) {
-        close(outputFds[0]);
-        return id;
-    }
     run.outcome = RunOutcome::Running;
+    run.starting = true;
+    run.outputFd = outputFds[0];
+    // Told at once, as the run is under way from here on; its output and end come later.
     emit RunStarted(id, request.showState);
+    StartInBackground(id, request, nullFd, outputFds[1]);
     return id;
 }
 
-// As a run that ended at once, which is what the launch of a child whose exec failed was: the
-// listeners hear of it as of any other.
-void ProcessLauncher::ReportStartFailure(RunId id, Run& run, int error, ShowState showState) {
-    run.pid = -1;
-    run.leaderOutcome = StartFailureOf(error);
-    run.outcome = RunOutcome::Running;
-    emit RunStarted(id, showState);
-    QMetaObject::invokeMethod(
-        this, [this, id] { EndIfGroupEmpty(id); }, Qt::QueuedConnection);
+// A program on a hung network mount can keep its exec waiting for ever: the window's thread must
+// not wait with it. On Linux a process takes the niceness of the thread that creates it, and
+// posix_spawn has no setting for it: the thread takes the encoder's niceness first, so that the
+// encoder never runs a moment at the front end's.
+void ProcessLauncher::StartInBackground(RunId id, const LaunchRequest& request, int inputFd,
+                                        int outputFd) {
+    const auto start = [reports = reports_, id, request, inputFd, outputFd] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), request.niceness);
+        std::vector<char*> argv = ArgumentVector(request);
+        pid_t pid = -1;
+        const int error = Spawn(pid, argv.data(), inputFd, outputFd);
+        close(inputFd);
+        close(outputFd);
+        const std::lock_guard lock(reports->mutex);
+        if (ProcessLauncher* launcher = reports->launcher) {
+            QMetaObject::invokeMethod(
+                launcher, [launcher, id, pid, error] { launcher->Started(id, pid, error); },
+                Qt::QueuedConnection);
+        }
+    };
+    try {
+        std::thread(start).detach();
+    } catch (const std::system_error&) {
+        close(inputFd);
+        close(outputFd);
+        runs_.at(id).starting = false;
+        EndUnstarted(id, RunOutcome::Failed);
+    }
 }
 
-bool ProcessLauncher::Watch(RunId id, Run& run, int outputFd) {
+void ProcessLauncher::Started(RunId id, pid_t pid, int error) {
+    Run& run = runs_.at(id);
+    run.starting = false;
+    if (error != 0) {
+        EndUnstarted(id, StartFailureOf(error));
+        return;
+    }
+    run.pid = pid;
+    if (!Watch(id, run)) {
+        EndUnstarted(id, RunOutcome::Failed);
+        return;
+    }
+    if (run.stopWhenStarted) {
+        Stop(id);
+    }
+}
+
+void ProcessLauncher::EndUnstarted(RunId id, RunOutcome outcome) {
+    Run& run = runs_.at(id);
+    run.leaderOutcome = outcome;
+    QMetaObject::invokeMethod(
+        this,
+        [this, id] {
+            if (!EndIfGroupEmpty(id)) {
+                groupPoll_.start();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+bool ProcessLauncher::Watch(RunId id, Run& run) {
     run.exitFd = OpenPidFd(run.pid);
     if (run.exitFd < 0) {
         // A run whose end could not be seen would block every later batch; it must not go on.
@@ -269,7 +309,6 @@ bool ProcessLauncher::Watch(RunId id, Run& run, int outputFd) {
     }
     run.exitNotifier = new QSocketNotifier(run.exitFd, QSocketNotifier::Read, this);
     connect(run.exitNotifier, &QSocketNotifier::activated, this, [this, id] { Reap(id); });
-    run.outputFd = outputFd;
     fcntl(run.outputFd, F_SETFL, O_NONBLOCK);
     run.outputNotifier = new QSocketNotifier(run.outputFd, QSocketNotifier::Read, this);
     connect(run.outputNotifier, &QSocketNotifier::activated, this, [this, id] { ReadOutput(id); });
@@ -294,6 +333,10 @@ void ProcessLauncher::Stop(RunId id) {
     const auto found = runs_.find(id);
     if (found == runs_.end() || found->second.outcome != RunOutcome::Running ||
         found->second.stopAsked) {
+        return;
+    }
+    if (found->second.starting) {
+        found->second.stopWhenStarted = true;
         return;
     }
     if (EndIfGroupEmpty(id)) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "EncoderLauncher.h"
@@ -53,6 +54,9 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
   private:
     struct Run {
         pid_t pid = -1;  // the first process, which leads the group
+        // Until the thread that starts it has reported; the run counts as running meanwhile.
+        bool starting = false;
+        bool stopWhenStarted = false;
         int exitFd = -1;
         int outputFd = -1;
         QSocketNotifier* exitNotifier = nullptr;
@@ -65,8 +69,13 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
 
     // False only once the first process has been reaped and no process of the group lives.
     static bool GroupMayLive(const Run& run);
-    bool Watch(RunId id, Run& run, int outputFd);
-    void ReportStartFailure(RunId id, Run& run, int error, ShowState showState);
+    void StartInBackground(RunId id, const LaunchRequest& request, int inputFd, int outputFd);
+    // Back from the thread that started the run: `error` is the start's, 0 when it runs.
+    void Started(RunId id, pid_t pid, int error);
+    bool Watch(RunId id, Run& run);
+    // As a run that ended at once, which is what the launch of a child whose exec failed was:
+    // the listeners hear of its end as of any other.
+    void EndUnstarted(RunId id, RunOutcome outcome);
     void Reap(RunId id);
     // Ends the run once its group has no live process left; true when it has ended.
     bool EndIfGroupEmpty(RunId id);
@@ -77,6 +86,10 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
     void PauseOutput(RunId id);
     void Kill(RunId id);
 
+    // Shared with the threads that start the runs; one that reports after the launcher has gone
+    // reports to nobody.
+    struct StartReports;
+    std::shared_ptr<StartReports> reports_;
     std::map<RunId, Run> runs_;
     RunId nextRun_ = 1;
     std::chrono::milliseconds stopGrace_ = kStopGrace;

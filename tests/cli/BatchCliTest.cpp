@@ -382,13 +382,21 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
     return children;
 }
 
+std::string ProgramOf(pid_t pid) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+}
+
 // Freezes the first `count` encoders the program starts, so that the stop finds them running.
+// A child is an encoder once it runs a program of its own: until its exec the program that
+// starts it waits for it.
 std::vector<pid_t> FreezeEncoders(pid_t program, std::size_t count) {
     std::set<pid_t> frozen;
+    const std::string front = ProgramOf(program);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (frozen.size() < count && std::chrono::steady_clock::now() < deadline) {
         for (const pid_t child : ChildrenOf(program)) {
-            if (frozen.insert(child).second) {
+            if (ProgramOf(child) != front && frozen.insert(child).second) {
                 kill(child, SIGSTOP);
             }
         }

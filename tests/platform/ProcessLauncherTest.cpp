@@ -365,6 +365,26 @@ TEST_F(ProcessLauncherTest, StopAsksTheWholeGroupToEndAndKillsItAfterTheGrace) {
     }
 }
 
+// The process is started off the window's thread, so a stop may come before the launcher knows
+// it: it is carried out once it does, and the run ends stopped like any other.
+TEST_F(ProcessLauncherTest, AStopAskedAsTheRunIsLaunchedStopsItOnceItHasStarted) {
+    const std::string pidFile = dir_.File("pid");
+    const std::string program = WriteScript(dir_.File("long"), "echo $$ > \"$1\"; exec sleep 300");
+    QSignalSpy ended(&launcher_, &ProcessLauncher::RunEnded);
+    launcher_.SetStopGrace(600s);
+    const RunId run = launcher_.Launch(Request(program, {pidFile}));
+    launcher_.Stop(run);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, kWaitMs));
+    EXPECT_EQ(ended[0][1].toBool(), false);
+    EXPECT_EQ(launcher_.Outcome(run), RunOutcome::Failed);
+    EXPECT_FALSE(launcher_.EncoderRunning());
+    // The script may have been stopped before it could say who it was.
+    const std::string pid = ReadFile(pidFile);
+    if (!pid.empty()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(pid.substr(0, pid.find('\n'))); }, kWaitMs));
+    }
+}
+
 // Timers may fire late, never early; the kill is to come once the grace is over and soon after.
 TEST_F(ProcessLauncherTest, TheDefaultStopGraceIsThreeSeconds) {
     constexpr auto kSlack = 1500ms;
