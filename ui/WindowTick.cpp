@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <system_error>
 
 WindowTick::WindowTick(QObject* parent, std::chrono::milliseconds interval, Calls calls)
     : QObject(parent), interval_(interval), calls_(std::move(calls)), timer_(new QTimer(this)) {
@@ -70,8 +71,13 @@ void WindowTick::GoAlone() {
     }
     if (thread_.joinable()) {
         wake_.notify_one();
-    } else {
+        return;
+    }
+    try {
         thread_ = std::thread(&WindowTick::RunAlone, this);
+    } catch (const std::system_error&) {
+        // No thread to be had: the timer goes on ticking.
+        TakeBack();
     }
 }
 
