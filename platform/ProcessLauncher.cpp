@@ -35,6 +35,9 @@ constexpr int kTailChunks = 16;
 // How often a group whose first process has ended is looked at again; far below the engine's
 // pause of nine ticks.
 constexpr std::chrono::milliseconds kGroupPoll{50};
+// How long a start that finds its program busy is tried again, and how often.
+constexpr std::chrono::milliseconds kBusyProgramWait{1000};
+constexpr std::chrono::milliseconds kBusyProgramRetry{2};
 std::vector<char*> ArgumentVector(const LaunchRequest& request) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(request.program.c_str()));
@@ -250,7 +253,14 @@ void ProcessLauncher::StartInBackground(RunId id, const LaunchRequest& request, 
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), request.niceness);
         std::vector<char*> argv = ArgumentVector(request);
         pid_t pid = -1;
-        const int error = Spawn(pid, argv.data(), inputFd, outputFd);
+        int error = Spawn(pid, argv.data(), inputFd, outputFd);
+        // A program file still open for writing somewhere cannot run for that moment: one being
+        // written, or one a process of this program holds in the instant before its own exec.
+        const auto busyUntil = std::chrono::steady_clock::now() + kBusyProgramWait;
+        while (error == ETXTBSY && std::chrono::steady_clock::now() < busyUntil) {
+            std::this_thread::sleep_for(kBusyProgramRetry);
+            error = Spawn(pid, argv.data(), inputFd, outputFd);
+        }
         close(inputFd);
         close(outputFd);
         const std::lock_guard lock(reports->mutex);

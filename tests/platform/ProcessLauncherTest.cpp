@@ -365,6 +365,18 @@ TEST_F(ProcessLauncherTest, StopAsksTheWholeGroupToEndAndKillsItAfterTheGrace) {
     }
 }
 
+// A program still open for writing cannot run; the start waits the moment out, as a script
+// written just now or a file held by a process of the program just before its own exec.
+TEST_F(ProcessLauncherTest, AProgramBusyForAMomentIsStartedOnceItIsFree) {
+    const std::string program = WriteScript(dir_.File("busy"), "exit 0");
+    const int writer = open(program.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const RunId run = launcher_.Launch(Request(program));
+    QTest::qWait(30);
+    close(writer);
+    EXPECT_EQ(WaitForEnd(run), RunOutcome::Succeeded);
+}
+
 // The process is started off the window's thread, so a stop may come before the launcher knows
 // it: it is carried out once it does, and the run ends stopped like any other.
 TEST_F(ProcessLauncherTest, AStopAskedAsTheRunIsLaunchedStopsItOnceItHasStarted) {
