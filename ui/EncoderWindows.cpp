@@ -30,6 +30,17 @@ void PlaceInCascade(EncoderWindow& window, int slot) {
     window.move(screen.left() + column * step, screen.top() + row * step);
 }
 
+// Finishes the window and lets it go once it has closed. Its close may wait for the compositor
+// (CloseAfterFrame); one the user closed before gets no second close to go with.
+template <typename Window>
+void FinishAndLetGo(Window& window) {
+    window.setAttribute(Qt::WA_DeleteOnClose);
+    window.Finish();
+    if (window.isHidden()) {
+        window.deleteLater();
+    }
+}
+
 }  // namespace
 
 EncoderWindows::EncoderWindows(ProcessLauncher& launcher, QObject* parent)
@@ -95,9 +106,8 @@ void EncoderWindows::CloseBatchWindowIfDone() {
 
 void EncoderWindows::CloseBatchWindow() {
     BatchWindow* window = std::exchange(batchWindow_, nullptr);
-    window->Finish();
+    FinishAndLetGo(*window);
     window->disconnect(this);
-    window->deleteLater();
     emit BatchWindowClosed();
 }
 
@@ -143,7 +153,7 @@ void EncoderWindows::CloseWindow(RunId run) {
     }
     const auto found = windows_.find(run);
     if (found != windows_.end()) {
-        found->second.window->Finish();
+        FinishAndLetGo(*found->second.window.release());
         windows_.erase(found);
     }
 }

@@ -3,8 +3,10 @@
 #include <QSessionManager>
 #include <cstdio>
 
+#include "CloseAfterFrame.h"
 #include "DesktopIdentity.h"
 #include "DisplayName.h"
+#include "IsWayland.h"
 #include "LocalFileName.h"
 #include "ProcessLauncher.h"
 #include "ProfileFile.h"
@@ -21,6 +23,9 @@ TFrontApp::TFrontApp(int& argc, char** argv) : app_(argc, argv) {
     connect(&app_, &QGuiApplication::commitDataRequest, this, saveRequested);
     connect(&app_, &QGuiApplication::saveStateRequest, this, saveRequested);
     app_.installEventFilter(this);
+    if (IsWayland(QGuiApplication::platformName())) {
+        new CloseAfterFrame(this);
+    }
     // Read from the bytes, not Qt's list, so that a name that is no UTF-8 keeps its bytes.
     for (int i = 0; i < argc; ++i) {
         arguments_ << FromLocalFileName(argv[i]);

@@ -1,7 +1,7 @@
 // A batch of several encoders at once on a real Wayland compositor, run by the program itself
 // with the real encoder: its one LAME window is shown and fits a laptop's output scaled by 2, its
 // rows and its batch bar follow the batch to its end, "stop" keeps every source, and the program
-// ends cleanly either way.
+// ends cleanly either way, each window torn down only once its last frame is answered.
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QProcess>
@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "ToplevelEnds.h"
 #include "WavWriter.h"
 #include "Weston.h"
 
@@ -51,6 +52,8 @@ class WaylandBatchTest : public testing::Test {
         // No desktop session bus is reached, and none is launched.
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                            QString::fromStdString("unix:path=" + home_.File("no-bus")));
+        // Its log of the protocol tells how its windows ended.
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
         QProcess helper;
         helper.setProcessEnvironment(environment);
         helper.start(QStringLiteral(ONDRIX_WAYLAND_BATCH_HELPER),
@@ -63,11 +66,17 @@ class WaylandBatchTest : public testing::Test {
     }
 
     // The program ended by itself once its window was closed, without a protocol error, after
-    // its batch had shown itself within the output with Qt's title bar.
+    // its batch had shown itself within the output with Qt's title bar; the LAME window and the
+    // main window were each torn down only once the compositor had answered their last frame.
     static void ExpectShownAndEndedCleanly(const HelperRun& run) {
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.errors.right(4000).toStdString();
         EXPECT_FALSE(run.errors.contains(QStringLiteral("Protocol error")))
-            << run.errors.toStdString();
+            << run.errors.right(4000).toStdString();
+        const std::vector<ToplevelEnd> ends = ToplevelEnds(run.errors);
+        EXPECT_EQ(ends.size(), 2U);
+        for (const ToplevelEnd& end : ends) {
+            EXPECT_FALSE(end.frameUnanswered) << end.toplevel.toStdString();
+        }
         EXPECT_TRUE(run.lines.contains(QStringLiteral("ended")))
             << run.lines.join(u'\n').toStdString();
         const QRegularExpressionMatch fit =

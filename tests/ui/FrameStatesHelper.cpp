@@ -2,8 +2,9 @@
 // itself, on the compositor it is given, asks for the states that would resize the window, one
 // after the other (or, as "compositor", waits for the compositor to set one), and prints the
 // window's size and state after each once the compositor and Qt have answered it, then closes
-// the window. A
-// protocol error ends it with status 1 (Qt's own exit); the last line it prints is "done".
+// the window; as "fit", it prints how the window fits instead, and as "close", it only draws once
+// more before the close. A protocol error ends it with status 1 (Qt's own exit); the last line
+// it prints is "done".
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #include <QApplication>
@@ -154,6 +155,18 @@ void PrintFit(QWidget& window) {
     std::fflush(stdout);
 }
 
+// Draws a frame just before the window is closed, as a click on its title bar's close button
+// may: the compositor answers that frame only after the close has begun.
+void DrawLastFrame(QWidget& window) {
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
+        std::fputs("not exposed\n", stdout);
+        std::exit(2);
+    }
+    window.repaint();
+    std::puts("done");
+    std::fflush(stdout);
+}
+
 // The program itself, as it starts with no file to open, ended as a user ends it: by closing
 // its window, after which it leaves Qt's Wayland connection the way it always does.
 int RunProgram(char* program, void (*exercise)(QWidget&)) {
@@ -183,6 +196,9 @@ int main(int argc, char** argv) {
     }
     if (kind == QStringLiteral("compositor")) {
         return RunProgram(argv[0], AwaitCompositorsState);
+    }
+    if (kind == QStringLiteral("close")) {
+        return RunProgram(argv[0], DrawLastFrame);
     }
     QApplication app(argc, argv);
     ProcessLauncher launcher;

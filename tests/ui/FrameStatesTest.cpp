@@ -1,7 +1,8 @@
 // The program's windows on a real Wayland compositor: the states that would resize a window of
 // fixed size, asked for by the program or set by the compositor itself, are answered without a
 // protocol error and leave its size as it was; on a laptop's output the main window fits, at the
-// reference font and at large ones, with every text whole.
+// reference font and at large ones, with every text whole; a window closed as it draws is torn
+// down only once the compositor has answered its frame.
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QSize>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "TempDir.h"
+#include "ToplevelEnds.h"
 #include "Weston.h"
 #include "XServer.h"
 
@@ -121,6 +123,28 @@ TEST(FrameStatesTest, OnALaptopsOutputTheWindowAndItsTitleBarFitWithEveryTextWho
             EXPECT_GT(window.height(), output.height() - 60) << shown;
         }
     }
+}
+
+// Closed just after it drew, the program's window is torn down only once the compositor has
+// answered that frame: Qt's Wayland plugin aborts the program when its frame thread handles that
+// answer while the window's thread tears the window down.
+TEST(FrameStatesTest, AWindowClosedAsItDrawsIsTornDownOnlyOnceItsFrameIsAnswered) {
+    const Weston weston;
+    ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
+    QProcessEnvironment environment = weston.Environment();
+    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    const TempDir config;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.Path()));
+    QProcess helper;
+    helper.setProcessEnvironment(environment);
+    helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER), {QStringLiteral("close")});
+    ASSERT_TRUE(helper.waitForFinished(kWaitMs));
+    const QString log = QString::fromLocal8Bit(helper.readAllStandardError());
+    EXPECT_EQ(helper.exitCode(), 0) << log.right(2000).toStdString();
+    EXPECT_EQ(QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed(), u"done");
+    const std::vector<ToplevelEnd> ends = ToplevelEnds(log);
+    ASSERT_EQ(ends.size(), 1U) << log.right(2000).toStdString();
+    EXPECT_FALSE(ends.front().frameUnanswered) << log.right(2000).toStdString();
 }
 
 // Runs xdotool on the server, as a user's keys reach the compositor in its window there.
