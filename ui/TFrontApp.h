@@ -1,7 +1,8 @@
 #pragma once
 // The application: owns the Qt application object, the single-instance guard of this user and
 // display, and the message loop, creates the main window, and tells it when the desktop session
-// ends. The window deletes itself when it is closed.
+// ends; on Wayland, each window's close waits for its last frame to be answered
+// (CloseAfterFrame). The window deletes itself when it is closed.
 
 #include <QApplication>
 #include <QPointer>
