@@ -2,7 +2,10 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <utility>
 
 #include "IsWayland.h"
@@ -16,12 +19,17 @@ QWidget* running = nullptr;
 // is outstanding, or on the answer to a frame. The first may answer an older frame, handled
 // after the window had drawn again just before it began to wait, so the answer is asked for
 // again; the second comes once nothing is outstanding. An expose that leaves the window
-// unexposed means the plugin gave up waiting: no answer is coming.
+// unexposed means the plugin gave up waiting: no answer is coming. The plugin gives up after
+// 100 ms unless QT_WAYLAND_FRAME_CALLBACK_TIMEOUT turns that off; the wait gives up after a
+// second of its own, so that a window always closes.
 class FrameWait : public QObject {
   public:
     FrameWait(QWidget& window, std::function<void()> hide)
         : QObject(&window), window_(window), hide_(std::move(hide)) {
         setObjectName(QStringLiteral("FrameWait"));
+        giveUp_.setSingleShot(true);
+        connect(&giveUp_, &QTimer::timeout, this, &FrameWait::Done);
+        giveUp_.start(std::chrono::seconds(1));
         window_.setUpdatesEnabled(false);
         window_.windowHandle()->installEventFilter(this);
         window_.windowHandle()->requestUpdate();
@@ -48,17 +56,23 @@ class FrameWait : public QObject {
 
   private:
     void Done() {
+        giveUp_.stop();
         window_.windowHandle()->removeEventFilter(this);
         // Drawn again if the action leaves it shown.
         window_.setUpdatesEnabled(true);
         QWidget* const outer = std::exchange(running, &window_);
+        // The action may delete the window, and this with it.
+        const QPointer<FrameWait> self = this;
         hide_();
         running = outer;
-        deleteLater();
+        if (self) {
+            deleteLater();
+        }
     }
 
     QWidget& window_;
     const std::function<void()> hide_;
+    QTimer giveUp_;
     bool askedAgain_ = false;
 };
 

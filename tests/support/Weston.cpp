@@ -1,5 +1,7 @@
 #include "Weston.h"
 
+#include <signal.h>
+
 #include <QFileInfo>
 #include <QTest>
 #include <filesystem>
@@ -43,6 +45,7 @@ Weston::Weston(const QString& xDisplay, int scale, QSize output) {
 }
 
 Weston::~Weston() {
+    Continue();
     compositor_.terminate();
     compositor_.waitForFinished(kStartMs);
 }
@@ -58,4 +61,12 @@ QProcessEnvironment Weston::Environment() const {
 
 QString Weston::Log() const {
     return QString::fromStdString(ReadFile(runtime_.File("weston.log")));
+}
+
+void Weston::Stop() {
+    kill(static_cast<pid_t>(compositor_.processId()), SIGSTOP);
+}
+
+void Weston::Continue() {
+    kill(static_cast<pid_t>(compositor_.processId()), SIGCONT);
 }

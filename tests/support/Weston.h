@@ -28,6 +28,9 @@ class Weston {
     QProcessEnvironment Environment() const;
     // What the compositor wrote about itself and its clients.
     QString Log() const;
+    // Stops the compositor where it stands, as one that hangs, and lets it go on again.
+    void Stop();
+    void Continue();
 
   private:
     TempDir runtime_;

@@ -2,9 +2,9 @@
 // itself, on the compositor it is given, asks for the states that would resize the window, one
 // after the other (or, as "compositor", waits for the compositor to set one), and prints the
 // window's size and state after each once the compositor and Qt have answered it, then closes
-// the window; as "fit", it prints how the window fits instead, and as "close", it only draws once
-// more before the close. A protocol error ends it with status 1 (Qt's own exit); the last line
-// it prints is "done".
+// the window; as "fit", it prints how the window fits instead, and as "close" ("close
+// unanswered"), it only draws once more before the close (with the compositor stopped). A protocol
+// error ends it with status 1 (Qt's own exit); the last line it prints is "done".
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 #include <QApplication>
@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <cstdio>
 #include <functional>
+#include <iostream>
+#include <string>
 
 #include "EncoderWindow.h"
 #include "ProcessLauncher.h"
@@ -167,6 +169,23 @@ void DrawLastFrame(QWidget& window) {
     std::fflush(stdout);
 }
 
+// Once the window has settled, says "shown" and waits for a line on its input, for the test to
+// stop the compositor meanwhile; then draws once more before the close. No answer comes to
+// that frame.
+void DrawLastFrameUnanswered(QWidget& window) {
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
+        std::fputs("not exposed\n", stdout);
+        std::exit(2);
+    }
+    Settle(window);
+    PrintSize("shown", window);
+    std::string line;
+    std::getline(std::cin, line);
+    window.repaint();
+    std::puts("done");
+    std::fflush(stdout);
+}
+
 // The program itself, as it starts with no file to open, ended as a user ends it: by closing
 // its window, after which it leaves Qt's Wayland connection the way it always does.
 int RunProgram(char* program, void (*exercise)(QWidget&)) {
@@ -199,6 +218,9 @@ int main(int argc, char** argv) {
     }
     if (kind == QStringLiteral("close")) {
         return RunProgram(argv[0], DrawLastFrame);
+    }
+    if (kind == QStringLiteral("close unanswered")) {
+        return RunProgram(argv[0], DrawLastFrameUnanswered);
     }
     QApplication app(argc, argv);
     ProcessLauncher launcher;

@@ -2,7 +2,8 @@
 // fixed size, asked for by the program or set by the compositor itself, are answered without a
 // protocol error and leave its size as it was; on a laptop's output the main window fits, at the
 // reference font and at large ones, with every text whole; a window closed as it draws is torn
-// down only once the compositor has answered its frame.
+// down only once the compositor has answered its frame, and closes all the same when the
+// compositor no longer answers.
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QSize>
@@ -145,6 +146,36 @@ TEST(FrameStatesTest, AWindowClosedAsItDrawsIsTornDownOnlyOnceItsFrameIsAnswered
     const std::vector<ToplevelEnd> ends = ToplevelEnds(log);
     ASSERT_EQ(ends.size(), 1U) << log.right(2000).toStdString();
     EXPECT_FALSE(ends.front().frameUnanswered) << log.right(2000).toStdString();
+}
+
+// A compositor that no longer answers leaves the window to close all the same: Qt's Wayland
+// plugin gives up on the answer after 100 ms unless told not to, and the close after a second.
+TEST(FrameStatesTest, AWindowClosesWhenTheCompositorNoLongerAnswers) {
+    for (const char* frameTimeout : {"100", "0"}) {
+        SCOPED_TRACE(frameTimeout);
+        Weston weston;
+        ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
+        QProcessEnvironment environment = weston.Environment();
+        environment.insert(QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"),
+                           QString::fromLatin1(frameTimeout));
+        const TempDir config;
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           QString::fromStdString(config.Path()));
+        QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER),
+                     {QStringLiteral("close unanswered")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return helper.canReadLine(); }, kWaitMs));
+        ASSERT_TRUE(helper.readLine().startsWith("shown ")) << helper.readAll().toStdString();
+
+        weston.Stop();
+        helper.write("\n");
+        const bool ended = helper.waitForFinished(kWaitMs);
+        weston.Continue();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+        EXPECT_EQ(helper.readAllStandardOutput().trimmed(), "done");
+    }
 }
 
 // Runs xdotool on the server, as a user's keys reach the compositor in its window there.
