@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QSignalBlocker>
 
+#include "AfterLastFrame.h"
+
 void FileDialog::showEvent(QShowEvent* event) {
     // Qt's widgets exist only once the dialog knows that no desktop dialog stands in for it.
     FollowTyping();
@@ -53,6 +55,9 @@ void FileDialog::TakeTyped() {
 }
 
 void FileDialog::done(int result) {
+    if (AfterLastFrame(*this, [this, result] { done(result); })) {
+        return;
+    }
     // Qt 6.4.2: Return in the list of completions under a typed name takes the answer, yet the
     // list stays open, holding the pointer, until the dialog is deleted; by then the window below
     // is active again, and a click on it meanwhile only closes the list, or is lost with it.

@@ -1,7 +1,8 @@
 #pragma once
 // Qt's open-file dialog, which takes a name the user typed as it stands and closes any list it
-// has open before it goes, so that the window below takes the user's next click. What it lists
-// and what becomes of the answer are left to its owner.
+// has open before it goes, so that the window below takes the user's next click, and on Wayland
+// goes once its last frame is answered (AfterLastFrame). What it lists and what becomes of the
+// answer are left to its owner.
 
 #include <QFileDialog>
 #include <QPointer>

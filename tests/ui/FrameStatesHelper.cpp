@@ -3,12 +3,19 @@
 // after the other (or, as "compositor", waits for the compositor to set one), and prints the
 // window's size and state after each once the compositor and Qt have answered it, then closes
 // the window; as "fit", it prints how the window fits instead, and as "close" ("close
-// unanswered"), it only draws once more before the close (with the compositor stopped). A protocol
+// unanswered"), it only draws once more before the close (with the compositor stopped); as
+// "close about" and the like, it ends a box as the user does and prints its answer. A protocol
 // error ends it with status 1 (Qt's own exit); the last line it prints is "done".
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -16,8 +23,11 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 
+#include "CloseAfterFrame.h"
 #include "EncoderWindow.h"
+#include "FileDialog.h"
 #include "ProcessLauncher.h"
 #include "ProgramExit.h"
 #include "ShowMessageBox.h"
@@ -186,6 +196,68 @@ void DrawLastFrameUnanswered(QWidget& window) {
     std::fflush(stdout);
 }
 
+// Draws once more and ends the shown box as the user does: with a click on the button `find`
+// gives, or, with no `find`, through its title bar, as the compositor closes a window.
+void DrawThenEnd(QWidget& box, const std::function<QAbstractButton*()>& find) {
+    if (!QTest::qWaitForWindowExposed(&box, kWaitMs)) {
+        std::fputs("not exposed\n", stdout);
+        std::exit(2);
+    }
+    box.repaint();
+    if (find) {
+        QTest::mouseClick(find(), Qt::LeftButton);
+    } else {
+        box.windowHandle()->close();
+    }
+}
+
+// `find`, unless the box is to end through its title bar.
+std::function<QAbstractButton*()> ClickOn(bool byFrame, std::function<QAbstractButton*()> find) {
+    return byFrame ? nullptr : std::move(find);
+}
+
+// Runs the box the kind names ("close about", "close message", "close file", each also "... by
+// its frame", and "close file open") and prints "answer N", what its run returned.
+int EndBox(const QString& kind) {
+    const bool byFrame = kind.endsWith(QStringLiteral(" by its frame"));
+    int answer = -1;
+    if (kind.startsWith(QStringLiteral("close about"))) {
+        TAboutDialog about(nullptr);
+        QTimer::singleShot(0, [&] {
+            DrawThenEnd(about, ClickOn(byFrame, [&] {
+                            return about.findChild<QAbstractButton*>(QStringLiteral("okButton"));
+                        }));
+        });
+        answer = about.exec();
+    } else if (kind.startsWith(QStringLiteral("close message"))) {
+        QTimer::singleShot(0, [byFrame] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            DrawThenEnd(*box, ClickOn(byFrame, [box] { return box->button(QMessageBox::Ok); }));
+        });
+        answer = ShowMessageBox(nullptr, QStringLiteral("a question"), QMessageBox::Question,
+                                QMessageBox::Ok | QMessageBox::Cancel);
+    } else if (kind.startsWith(QStringLiteral("close file"))) {
+        // "close file open" opens a file of its own; the others cancel.
+        const bool open = kind == QStringLiteral("close file open");
+        QTemporaryFile file;
+        FileDialog dialog(nullptr, QStringLiteral("a file"), QDir::tempPath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (open && file.open()) {
+            dialog.selectFile(file.fileName());
+        }
+        QTimer::singleShot(0, [&] {
+            DrawThenEnd(dialog, ClickOn(byFrame, [&]() -> QAbstractButton* {
+                            return dialog.findChild<QDialogButtonBox*>()->button(
+                                open ? QDialogButtonBox::Open : QDialogButtonBox::Cancel);
+                        }));
+        });
+        answer = dialog.exec();
+    }
+    std::printf("answer %d\n", answer);
+    return 0;
+}
+
 // The program itself, as it starts with no file to open, ended as a user ends it: by closing
 // its window, after which it leaves Qt's Wayland connection the way it always does.
 int RunProgram(char* program, void (*exercise)(QWidget&)) {
@@ -223,6 +295,11 @@ int main(int argc, char** argv) {
         return RunProgram(argv[0], DrawLastFrameUnanswered);
     }
     QApplication app(argc, argv);
+    if (kind.startsWith(QStringLiteral("close "))) {
+        // As the program holds each close.
+        new CloseAfterFrame(&app);
+        ExitNow(EndBox(kind));
+    }
     ProcessLauncher launcher;
     QWidget* window = nullptr;
     if (kind == QStringLiteral("about")) {

@@ -148,6 +148,45 @@ TEST(FrameStatesTest, AWindowClosedAsItDrawsIsTornDownOnlyOnceItsFrameIsAnswered
     EXPECT_FALSE(ends.front().frameUnanswered) << log.right(2000).toStdString();
 }
 
+// The boxes end likewise, on a click of theirs or through their title bar, each with the answer
+// it gives without the wait: OK (1) or Cancel (2) of the about box, OK (0x400) or, as Escape,
+// Cancel (0x400000) of a question, and a file (1) or none (0) of the file dialog.
+TEST(FrameStatesTest, ABoxEndedAsItDrawsGivesItsAnswerOnceItsFrameIsAnswered) {
+    const Weston weston;
+    ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
+    QProcessEnvironment environment = weston.Environment();
+    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    // The compositor has no seat, and Qt's Wayland text input then fails on the file dialog's
+    // focused name; a desktop always has one.
+    environment.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("compose"));
+    const struct {
+        const char* kind;
+        int answer;
+    } kBoxes[] = {
+        {"close about", 1},
+        {"close about by its frame", 2},
+        {"close message", 0x400},
+        {"close message by its frame", 0x400000},
+        {"close file open", 1},
+        {"close file", 0},
+        {"close file by its frame", 0},
+    };
+    for (const auto& box : kBoxes) {
+        SCOPED_TRACE(box.kind);
+        QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.start(QStringLiteral(ONDRIX_FRAME_STATES_HELPER), {QString::fromLatin1(box.kind)});
+        ASSERT_TRUE(helper.waitForFinished(kWaitMs));
+        const QString log = QString::fromLocal8Bit(helper.readAllStandardError());
+        EXPECT_EQ(helper.exitCode(), 0) << log.right(2000).toStdString();
+        EXPECT_EQ(helper.readAllStandardOutput().trimmed().toStdString(),
+                  "answer " + std::to_string(box.answer));
+        const std::vector<ToplevelEnd> ends = ToplevelEnds(log);
+        ASSERT_EQ(ends.size(), 1U) << log.right(2000).toStdString();
+        EXPECT_FALSE(ends.front().frameUnanswered) << log.right(2000).toStdString();
+    }
+}
+
 // A compositor that no longer answers leaves the window to close all the same: Qt's Wayland
 // plugin gives up on the answer after 100 ms unless told not to, and the close after a second.
 TEST(FrameStatesTest, AWindowClosesWhenTheCompositorNoLongerAnswers) {

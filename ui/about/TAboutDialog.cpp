@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include "AfterLastFrame.h"
 #include "FixedFrame.h"
 #include "ui_10002.h"
 
@@ -49,6 +50,12 @@ TAboutDialog::~TAboutDialog() = default;
 
 void TAboutDialog::reject() {
     done(kCancel);
+}
+
+void TAboutDialog::done(int result) {
+    if (!AfterLastFrame(*this, [this, result] { QDialog::done(result); })) {
+        QDialog::done(result);
+    }
 }
 
 void TAboutDialog::ApplyDialogUnits() {

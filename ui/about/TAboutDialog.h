@@ -21,6 +21,8 @@ class TAboutDialog : public QDialog {
 
     // Escape and the close button end the box with kCancel rather than QDialog's 0.
     void reject() override;
+    // Once the box's last frame is answered (AfterLastFrame).
+    void done(int result) override;
 
   private:
     void ApplyDialogUnits();
