@@ -40,6 +40,14 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
+// Ends the helper with status 2 unless the window is exposed in time.
+void AwaitExposed(QWidget& window) {
+    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
+        std::fputs("not exposed\n", stdout);
+        std::exit(2);
+    }
+}
+
 // Returns once the compositor has answered every request sent before and Qt has handled what
 // came back before that answer; false after an error. The answer comes on Qt's own queue, read
 // and handled by Qt's own loop: a read of this thread's own could wait for Qt's reading thread
@@ -97,10 +105,7 @@ const std::pair<const char*, std::function<void(QWidget&)>> kRequests[] = {
 };
 
 void AskForStates(QWidget& window) {
-    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
-        std::fputs("not exposed\n", stdout);
-        std::exit(2);
-    }
+    AwaitExposed(window);
     Settle(window);
     PrintSize("shown", window);
     // Each from the normal state, as a user would ask for it.
@@ -149,10 +154,7 @@ void AwaitCompositorsState(QWidget& window) {
 // window, the window with Qt's own title bar and the screen's free area as WIDTHxHEIGHT, then
 // "cut TEXT" for each text cut short.
 void PrintFit(QWidget& window) {
-    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
-        std::fputs("not exposed\n", stdout);
-        std::exit(2);
-    }
+    AwaitExposed(window);
     Settle(window);
     const QRect frame = window.frameGeometry();
     const QRect screen = window.screen()->availableGeometry();
@@ -170,10 +172,7 @@ void PrintFit(QWidget& window) {
 // Draws a frame just before the window is closed, as a click on its title bar's close button
 // may: the compositor answers that frame only after the close has begun.
 void DrawLastFrame(QWidget& window) {
-    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
-        std::fputs("not exposed\n", stdout);
-        std::exit(2);
-    }
+    AwaitExposed(window);
     window.repaint();
     std::puts("done");
     std::fflush(stdout);
@@ -183,10 +182,7 @@ void DrawLastFrame(QWidget& window) {
 // stop the compositor meanwhile; then draws once more before the close. No answer comes to
 // that frame.
 void DrawLastFrameUnanswered(QWidget& window) {
-    if (!QTest::qWaitForWindowExposed(&window, kWaitMs)) {
-        std::fputs("not exposed\n", stdout);
-        std::exit(2);
-    }
+    AwaitExposed(window);
     Settle(window);
     PrintSize("shown", window);
     std::string line;
@@ -199,10 +195,7 @@ void DrawLastFrameUnanswered(QWidget& window) {
 // Draws once more and ends the shown box as the user does: with a click on the button `find`
 // gives, or, with no `find`, through its title bar, as the compositor closes a window.
 void DrawThenEnd(QWidget& box, const std::function<QAbstractButton*()>& find) {
-    if (!QTest::qWaitForWindowExposed(&box, kWaitMs)) {
-        std::fputs("not exposed\n", stdout);
-        std::exit(2);
-    }
+    AwaitExposed(box);
     box.repaint();
     if (find) {
         QTest::mouseClick(find(), Qt::LeftButton);
