@@ -14,8 +14,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -187,6 +189,10 @@ bool ProcessLauncher::GroupMayLive(const Run& run) {
 struct ProcessLauncher::StartReports {
     std::mutex mutex;
     ProcessLauncher* launcher = nullptr;
+    // Started runs whose report the launcher has not taken yet, by run.
+    std::map<RunId, pid_t> untaken;
+    // Runs asked to stop before their start was known, by a launcher that has gone since.
+    std::set<RunId> killOnStart;
 };
 
 ProcessLauncher::ProcessLauncher(QObject* parent)
@@ -203,6 +209,18 @@ ProcessLauncher::~ProcessLauncher() {
     {
         const std::lock_guard lock(reports_->mutex);
         reports_->launcher = nullptr;
+        // A stop asked before the start was known is carried out by whoever learns the start.
+        for (const auto& [id, run] : runs_) {
+            if (!run.starting || !run.stopWhenStarted) {
+                continue;
+            }
+            if (const auto started = reports_->untaken.find(id);
+                started != reports_->untaken.end()) {
+                SignalRun(started->second, SIGKILL);
+            } else {
+                reports_->killOnStart.insert(id);
+            }
+        }
     }
     for (auto& [id, run] : runs_) {
         // Nobody is left to kill a run that ignores the request to stop once the grace is over.
@@ -265,9 +283,15 @@ void ProcessLauncher::StartInBackground(RunId id, const LaunchRequest& request, 
         close(outputFd);
         const std::lock_guard lock(reports->mutex);
         if (ProcessLauncher* launcher = reports->launcher) {
+            if (error == 0) {
+                reports->untaken.emplace(id, pid);
+            }
             QMetaObject::invokeMethod(
                 launcher, [launcher, id, pid, error] { launcher->Started(id, pid, error); },
                 Qt::QueuedConnection);
+        } else if (error == 0 && reports->killOnStart.erase(id) == 1) {
+            // Nobody is left to kill it after a grace.
+            SignalRun(pid, SIGKILL);
         }
     };
     try {
@@ -281,6 +305,10 @@ void ProcessLauncher::StartInBackground(RunId id, const LaunchRequest& request, 
 }
 
 void ProcessLauncher::Started(RunId id, pid_t pid, int error) {
+    {
+        const std::lock_guard lock(reports_->mutex);
+        reports_->untaken.erase(id);
+    }
     Run& run = runs_.at(id);
     run.starting = false;
     if (error != 0) {

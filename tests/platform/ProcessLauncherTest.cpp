@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "Scripts.h"
 #include "TempDir.h"
@@ -41,6 +44,18 @@ bool Ended(const std::string& pid) {
 // True once `pid` has been reaped by its parent: not even a zombie is left.
 bool Reaped(const std::string& pid) {
     return !Exists("/proc/" + pid);
+}
+
+// Every child of this process, by its pid, whichever thread started it.
+std::set<std::string> Children() {
+    std::set<std::string> children;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (std::string pid; list >> pid;) {
+            children.insert(pid);
+        }
+    }
+    return children;
 }
 
 // The first line of a file that a script writes, once it is all there.
@@ -432,6 +447,45 @@ TEST_F(ProcessLauncherTest, ALauncherGoneBeforeTheGraceStillKillsWhatItWasAskedT
     launcher->Stop(run);
     launcher.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(pid); }, kWaitMs)) << pid;
+}
+
+// Asked to stop, and gone, in the moment before the start is known: the start is still under way
+// (its program is busy, open for writing here), or its report waits among the events not yet
+// handled. The run is killed once started all the same.
+TEST_F(ProcessLauncherTest, ALauncherGoneBeforeTheStartIsKnownStillKillsWhatItWasAskedToStop) {
+    for (const bool reported : {false, true}) {
+        SCOPED_TRACE(reported ? "reported" : "still starting");
+        const std::string name = reported ? "reported" : "starting";
+        const std::string pidFile = dir_.File(name + ".pid");
+        const std::string program =
+            WriteScript(dir_.File(name), "trap '' TERM; echo $$ > \"$1\"; exec sleep 300");
+        const std::set<std::string> before = Children();
+        const int writer = reported ? -1 : open(program.c_str(), O_WRONLY | O_CLOEXEC);
+        auto launcher = std::make_unique<ProcessLauncher>();
+        launcher->SetStopGrace(600s);
+        const RunId run = launcher->Launch(Request(program, {pidFile}));
+        // Waited for without handling an event, so the launcher cannot have taken the report.
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (reported && !ReadFile(pidFile).ends_with('\n') &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        launcher->Stop(run);
+        launcher.reset();
+        if (writer >= 0) {
+            close(writer);
+        }
+        std::string child;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const std::string& pid : Children()) {
+                    child = before.contains(pid) ? child : pid;
+                }
+                return !child.empty();
+            },
+            kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Ended(child); }, kWaitMs)) << child;
+    }
 }
 
 TEST_F(ProcessLauncherTest, AnIgnoredChildSignalNeverHangsARunAndIsTakenBack) {
