@@ -166,6 +166,8 @@ TEST_F(FileChooserTest, AClickAsTheDialogGoesReachesTheWindow) {
     ASSERT_FALSE(replace->isChecked());
 
     bool listWasOpen = false;
+    // What stood in the click's way as it was made, told if it is lost.
+    QString atClick;
     ExpectDialog([&](QWidget* dialog) {
         ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -182,6 +184,10 @@ TEST_F(FileChooserTest, AClickAsTheDialogGoesReachesTheWindow) {
         ASSERT_TRUE(list->isVisible());
         listWasOpen = true;
         new OnHide(dialog, [&] {
+            atClick = QStringLiteral("popup %1, modal %2, active %3")
+                          .arg(QApplication::activePopupWidget() != nullptr)
+                          .arg(QApplication::activeModalWidget() != nullptr)
+                          .arg(QApplication::activeWindow() == window);
             ClickOnTheServer(window, replace->mapTo(window, replace->rect().center()));
         });
         QTest::keyClick(list, Qt::Key_Return);
@@ -191,7 +197,8 @@ TEST_F(FileChooserTest, AClickAsTheDialogGoesReachesTheWindow) {
     ASSERT_TRUE(listWasOpen);
     EXPECT_EQ(Control<QPlainTextEdit>("InputEdit")->toPlainText(), song);
     EXPECT_TRUE(QTest::qWaitFor([replace] { return replace->isChecked(); }, kXTimeoutMs))
-        << "the click as the dialog went was lost";
+        << "the click as the dialog went was lost; at the click: " << atClick.toStdString()
+        << "; now: popup " << (QApplication::activePopupWidget() != nullptr);
 }
 
 }  // namespace
