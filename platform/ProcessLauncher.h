@@ -87,7 +87,7 @@ class ProcessLauncher : public QObject, public EncoderLauncher {
     void Kill(RunId id);
 
     // Shared with the threads that start the runs; one that reports after the launcher has gone
-    // reports to nobody.
+    // reports to nobody, and kills its run if the launcher was asked to stop it.
     struct StartReports;
     std::shared_ptr<StartReports> reports_;
     std::map<RunId, Run> runs_;

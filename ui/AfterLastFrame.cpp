@@ -82,7 +82,9 @@ bool AfterLastFrame(QWidget& window, std::function<void()> hide) {
     if (!IsWayland(QGuiApplication::platformName()) || &window == running) {
         return false;
     }
-    if (window.findChild<FrameWait*>(QStringLiteral("FrameWait"), Qt::FindDirectChildrenOnly)) {
+    // Found by its name: it has no meta-object of its own to be found by.
+    if (window.findChild<QObject*>(QStringLiteral("FrameWait"), Qt::FindDirectChildrenOnly) !=
+        nullptr) {
         return true;
     }
     const QWindow* handle = window.windowHandle();
