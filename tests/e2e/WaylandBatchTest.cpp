@@ -54,6 +54,8 @@ class WaylandBatchTest : public testing::Test {
                            QString::fromStdString("unix:path=" + home_.File("no-bus")));
         // Its log of the protocol tells how its windows ended.
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        environment.insert(QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"),
+                           QStringLiteral("0"));
         QProcess helper;
         helper.setProcessEnvironment(environment);
         helper.start(QStringLiteral(ONDRIX_WAYLAND_BATCH_HELPER),
@@ -75,7 +77,8 @@ class WaylandBatchTest : public testing::Test {
         const std::vector<ToplevelEnd> ends = ToplevelEnds(run.errors);
         EXPECT_EQ(ends.size(), 2U);
         for (const ToplevelEnd& end : ends) {
-            EXPECT_FALSE(end.frameUnanswered) << end.toplevel.toStdString();
+            EXPECT_TRUE(WaitedForItsFrame(end))
+                << end.toplevel.toStdString() << ": " << end.unansweredMs << " ms";
         }
         EXPECT_TRUE(run.lines.contains(QStringLiteral("ended")))
             << run.lines.join(u'\n').toStdString();

@@ -6,9 +6,11 @@
 
 namespace {
 
-// One line of the log: a request the client sent ("-> ") or an event it handled, as
-// "INTERFACE.NAME", the id of the object it is for and the first two ids among its arguments.
+// One line of the log: when (in milliseconds), a request the client sent ("-> ") or an event it
+// handled, as "INTERFACE.NAME", the id of the object it is for and the first two ids among its
+// arguments.
 struct Message {
+    double ms = 0;
     bool request = false;
     QString name;
     QString object;
@@ -18,13 +20,17 @@ struct Message {
 
 Message Read(const QString& line) {
     static const QRegularExpression kMessage(QStringLiteral(
-        R"(^\[\s*[\d.]+\]\s+(-> )?(\w+)@(\d+)\.(\w+)\((?:[^@)]*@(\d+))?(?:[^@)]*@(\d+))?)"));
+        R"(^\[\s*([\d.]+)\]\s+(-> )?(\w+)@(\d+)\.(\w+)\((?:[^@)]*@(\d+))?(?:[^@)]*@(\d+))?)"));
     const QRegularExpressionMatch match = kMessage.match(line);
     if (!match.hasMatch()) {
         return {};
     }
-    return {match.hasCaptured(1), match.captured(2) + u'.' + match.captured(4), match.captured(3),
-            match.captured(5), match.captured(6)};
+    return {match.captured(1).toDouble(),
+            match.hasCaptured(2),
+            match.captured(3) + u'.' + match.captured(5),
+            match.captured(4),
+            match.captured(6),
+            match.captured(7)};
 }
 
 }  // namespace
@@ -32,8 +38,12 @@ Message Read(const QString& line) {
 std::vector<ToplevelEnd> ToplevelEnds(const QString& log) {
     QHash<QString, QString> surfaceOfXdgSurface;
     QHash<QString, QString> surfaceOfToplevel;
-    // The frame callback each surface waits for, by surface.
-    QHash<QString, QString> unanswered;
+    struct Frame {
+        QString callback;
+        double askedMs = 0;
+    };
+    // The frame each surface waits for, by surface.
+    QHash<QString, Frame> unanswered;
     std::vector<ToplevelEnd> ends;
     for (const QString& line : log.split(u'\n')) {
         const Message message = Read(line);
@@ -42,12 +52,15 @@ std::vector<ToplevelEnd> ToplevelEnds(const QString& log) {
         } else if (message.request && message.name == u"xdg_surface.get_toplevel") {
             surfaceOfToplevel.insert(message.first, surfaceOfXdgSurface.value(message.object));
         } else if (message.request && message.name == u"wl_surface.frame") {
-            unanswered.insert(message.object, message.first);
+            unanswered.insert(message.object, {message.first, message.ms});
         } else if (!message.request && message.name == u"wl_callback.done") {
-            unanswered.removeIf([&](auto entry) { return entry.value() == message.object; });
+            unanswered.removeIf(
+                [&](auto entry) { return entry.value().callback == message.object; });
         } else if (message.request && message.name == u"xdg_toplevel.destroy") {
-            ends.push_back({QStringLiteral("xdg_toplevel@") + message.object,
-                            unanswered.contains(surfaceOfToplevel.value(message.object))});
+            const auto frame = unanswered.constFind(surfaceOfToplevel.value(message.object));
+            const bool waiting = frame != unanswered.constEnd();
+            ends.push_back({QStringLiteral("xdg_toplevel@") + message.object, waiting,
+                            waiting ? message.ms - frame->askedMs : 0});
         }
     }
     return ends;

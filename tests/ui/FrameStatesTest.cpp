@@ -134,6 +134,7 @@ TEST(FrameStatesTest, AWindowClosedAsItDrawsIsTornDownOnlyOnceItsFrameIsAnswered
     ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
     QProcessEnvironment environment = weston.Environment();
     environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    environment.insert(QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"), QStringLiteral("0"));
     const TempDir config;
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.Path()));
     QProcess helper;
@@ -145,7 +146,8 @@ TEST(FrameStatesTest, AWindowClosedAsItDrawsIsTornDownOnlyOnceItsFrameIsAnswered
     EXPECT_EQ(QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed(), u"done");
     const std::vector<ToplevelEnd> ends = ToplevelEnds(log);
     ASSERT_EQ(ends.size(), 1U) << log.right(2000).toStdString();
-    EXPECT_FALSE(ends.front().frameUnanswered) << log.right(2000).toStdString();
+    EXPECT_TRUE(WaitedForItsFrame(ends.front())) << ends.front().unansweredMs << " ms\n"
+                                                 << log.right(2000).toStdString();
 }
 
 // The boxes end likewise, on a click of theirs or through their title bar, each with the answer
@@ -156,6 +158,7 @@ TEST(FrameStatesTest, ABoxEndedAsItDrawsGivesItsAnswerOnceItsFrameIsAnswered) {
     ASSERT_TRUE(weston.Running()) << weston.Log().toStdString();
     QProcessEnvironment environment = weston.Environment();
     environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    environment.insert(QStringLiteral("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT"), QStringLiteral("0"));
     // The compositor has no seat, and Qt's Wayland text input then fails on the file dialog's
     // focused name; a desktop always has one.
     environment.insert(QStringLiteral("QT_IM_MODULE"), QStringLiteral("compose"));
@@ -183,7 +186,8 @@ TEST(FrameStatesTest, ABoxEndedAsItDrawsGivesItsAnswerOnceItsFrameIsAnswered) {
                   "answer " + std::to_string(box.answer));
         const std::vector<ToplevelEnd> ends = ToplevelEnds(log);
         ASSERT_EQ(ends.size(), 1U) << log.right(2000).toStdString();
-        EXPECT_FALSE(ends.front().frameUnanswered) << log.right(2000).toStdString();
+        EXPECT_TRUE(WaitedForItsFrame(ends.front())) << ends.front().unansweredMs << " ms\n"
+                                                     << log.right(2000).toStdString();
     }
 }
 
